@@ -12,6 +12,7 @@
 #include "AfxColl.h"
 #include "AfxGeometry.h"
 #include "AfxString.h"
+#include "GridSides.h"
 #include "RasterImage.h"
 #include "RasterImageTable.h"
 #include "TilePalette.h"
@@ -31,15 +32,6 @@ struct ConfigurationValues;
 
 // The Undo item of the Edit menu.
 enum { ID_UNDO_EDIT = 32771 };
-
-// The four sides of the grid that rows and columns are added at or deleted from, each with
-// its count.
-struct GridSides
-{
-    enum { Top, Bottom, Left, Right, Count };
-    int checked[Count];
-    int counts[Count];
-};
 
 // What the document asks of the layers above it (dialogs, main frame, view). They install
 // these at start-up; a hook left NULL is skipped.
@@ -130,7 +122,7 @@ struct DocUiHooks
     // dimension it measures (0 width, 1 height): its result, and on IDOK both as chosen.
     INT_PTR (*pfnAskResize)(float* pSize, int* pDimension, int nUnits, LPCTSTR lpszUnitText);
     // The rows and columns dialog under the heading, opened with the sides given: its
-    // result, and on IDOK the sides chosen.
+    // result, and on IDOK the sides chosen, which it keeps within the limits given.
     INT_PTR (*pfnAskRowsColumns)(LPCTSTR lpszHeading, GridSides* pSides);
     // The text stamp's dialog, opened with the text given: its result, and on IDOK the text.
     INT_PTR (*pfnAskStampText)(CString* pText);
@@ -530,7 +522,7 @@ public:
     int m_savedBarButton;
     CMenu* m_menu;
     CString m_previousTitle;
-    double m_resizeFactor;
+    double m_resizeFactor;           // 1 for rows and columns, which keep the zoom
     int m_resizeShrunk;
     // What the document last put on the Undo item, kept also without a main window.
     CString m_undoItemText;
@@ -905,15 +897,16 @@ protected:
     float PhysicalSize(int nLength) const;
     // Reports a grid size outside 1 to MaxGridSize tiles a side; TRUE when it is inside.
     BOOL IsWorkableGridSize(int nCols, int nRows);
-    // Rebuilds both maps at the new size, keeping the working cells at the top left. A size
-    // the memory cannot hold is reported and leaves the mosaic as it was before the command.
-    BOOL SetGridSize(int nCols, int nRows);
-    // Settles the pending edit and asks for the sides: TRUE with the rows and the columns
-    // they add up to. FALSE when the dialog is cancelled or a chosen side asks for fewer
-    // than one (reported); the border codes are then set again.
-    BOOL AskGridSides(UINT nHeadingId, GridSides& sides, int& nRows, int& nCols);
-    void RefuseGridSides(UINT nMessageId);
-    void EndGridSides();
+    // Puts the working map made at the new size in place as an undoable step named by the
+    // text: the committed map keeps the old size and cells, and the undo copies the image
+    // colours, until the step is settled or undone. The border codes are the caller's.
+    void ReplaceGridForUndo(CRasterImage& working, int nCols, int nRows, UINT nUndoTextId);
+    // Asks for the sides to add rows and columns at (bAdding) or delete them from, within
+    // the limits of the grid: TRUE when the user chose at least one row or column.
+    BOOL AskGridSides(BOOL bAdding, GridSides& sides);
+    // Adds (bAdding) or deletes the rows and columns of the sides the user chooses, as an
+    // undoable step.
+    void ChangeGridSides(BOOL bAdding);
     CRect GetSelectionRect() const;
     BOOL HasSelection() const;
     void RedrawSelectionArea();

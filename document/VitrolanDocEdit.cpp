@@ -59,21 +59,6 @@ RECT BlockRect(const int* block)
     return rect;
 }
 
-// The sides' counts taken together, or -1 when a chosen side asks for fewer than one.
-int ChosenCount(const GridSides& sides, int nFirst, int nSecond)
-{
-    int nTotal = 0;
-    for (int side : {nFirst, nSecond})
-    {
-        if (!sides.checked[side])
-            continue;
-        if (sides.counts[side] < 1)
-            return -1;
-        nTotal += sides.counts[side];
-    }
-    return nTotal;
-}
-
 }   // namespace
 
 // ---- Grid size ----------------------------------------------------------------------------------
@@ -102,29 +87,6 @@ BOOL CVitrolanDoc::IsWorkableGridSize(int nCols, int nRows)
                       (int)MaxGridSize);
     ShowMessage(strMessage);
     return FALSE;
-}
-
-BOOL CVitrolanDoc::SetGridSize(int nCols, int nRows)
-{
-    const int nOldCols = m_cols;
-    const int nOldRows = m_rows;
-    m_cols = nCols;
-    m_rows = nRows;
-    try
-    {
-        RebuildGridImages();
-    }
-    catch (CException* e)
-    {
-        // The command settled the pending edit first: the committed map is the mosaic as it
-        // was before the command.
-        m_cols = nOldCols;
-        m_rows = nOldRows;
-        m_committedMap.CopyBlock(&m_workingMap, 4 * m_cols, 4 * m_rows);
-        ReportException(e);
-        return FALSE;
-    }
-    return TRUE;
 }
 
 void CVitrolanDoc::OnResize()
@@ -180,128 +142,124 @@ BOOL CVitrolanDoc::ResizeGrid(float fPresent, float fWanted)
         ReportException(e);
         return FALSE;
     }
-    // The committed map keeps the old size and cells until the resize is settled or undone.
+    working.ResampleCells(&m_committedMap, nCols, nRows, dFactor, bShrink ? 1 : 2);
+    m_resizeFactor = dFactor;
+    m_resizeShrunk = bShrink ? 1 : 2;
+    SetScaledTileSize(bShrink ? dFactor * m_tileSize : m_tileSize / dFactor);
+    ReplaceGridForUndo(working, nCols, nRows, TXT_UNDO_RESIZE);
+    // Colours that only lived in dropped cells go.
+    SyncPaletteBars();
+    SetBorderCodes();
+    FitZoomToWindow();
+    UpdateAllViews(NULL);
+    return TRUE;
+}
+
+void CVitrolanDoc::ReplaceGridForUndo(CRasterImage& working, int nCols, int nRows,
+                                      UINT nUndoTextId)
+{
     m_workingMap.Free();
     m_workingMap = working;
     m_savedCols = m_cols;
     m_savedRows = m_rows;
     m_cols = nCols;
     m_rows = nRows;
-    m_resizeFactor = dFactor;
-    m_resizeShrunk = bShrink ? 1 : 2;
-    m_workingMap.ResampleCells(&m_committedMap, m_cols, m_rows, dFactor, m_resizeShrunk);
-    SetScaledTileSize(bShrink ? dFactor * m_tileSize : m_tileSize / dFactor);
-
-    SetUndoItem(TXT_UNDO_RESIZE);
-    // Compacting renumbers the colours: undo needs them as they were.
+    SetUndoItem(nUndoTextId);
+    // The resize compacts the colours, which renumbers them: undo needs them as they were.
     SaveColoursForUndo();
-    SyncPaletteBars();
-    SetBorderCodes();
-
     m_rebuildTileImages = 1;
     m_undoPending = 1;
     m_resizePending = 1;
     m_plaquesValid = 0;
     m_dirty = 1;
-    FitZoomToWindow();
-    UpdateAllViews(NULL);
-    return TRUE;
 }
 
 // ---- Rows and columns ---------------------------------------------------------------------------
 
-BOOL CVitrolanDoc::AskGridSides(UINT nHeadingId, GridSides& sides, int& nRows, int& nCols)
+BOOL CVitrolanDoc::AskGridSides(BOOL bAdding, GridSides& sides)
 {
-    // Neither command can be undone, and both change the size under a pending edit: it is
-    // settled, so that Undo cannot put an older size or palette over the new grid.
-    ResetTools();
-    CommitPendingEdit();
-    ClearBorderCodes();
     for (int side = 0; side < GridSides::Count; side++)
     {
         sides.checked[side] = 0;
         sides.counts[side] = 1;
     }
-    if (s_uiHooks.pfnAskRowsColumns == NULL ||
-        s_uiHooks.pfnAskRowsColumns(GetLangText(nHeadingId), &sides) != IDOK)
+    // An addition keeps each axis below twice its count and within the largest grid; a
+    // deletion leaves a row and a column.
+    auto limit = [bAdding](int nCount) {
+        return std::max(bAdding ? std::min(nCount - 1, (int)MaxGridSize - nCount) : nCount - 1,
+                        0);
+    };
+    sides.maxRows = limit(m_rows);
+    sides.maxCols = limit(m_cols);
+    const UINT nHeadingId = bAdding ? TXT_ADD_ROWS_COLUMNS : TXT_DELETE_ROWS_COLUMNS;
+    // The dialog refuses what the limits do not take; the check stands for any other caller.
+    return s_uiHooks.pfnAskRowsColumns != NULL &&
+           s_uiHooks.pfnAskRowsColumns(GetLangText(nHeadingId), &sides) == IDOK &&
+           sides.IsAccepted() &&
+           sides.AxisTotal(GridSides::Top) + sides.AxisTotal(GridSides::Left) > 0;
+}
+
+void CVitrolanDoc::ChangeGridSides(BOOL bAdding)
+{
+    FetchMenu();
+    ResetTools();
+    // Settled before the colours are kept for this undo, as by the resize.
+    CommitPendingEdit();
+    ClearBorderCodes();
+    GridSides sides;
+    if (!AskGridSides(bAdding, sides))
     {
         SetBorderCodes();
-        return FALSE;
+        return;
     }
-    nRows = ChosenCount(sides, GridSides::Top, GridSides::Bottom);
-    nCols = ChosenCount(sides, GridSides::Left, GridSides::Right);
-    if (nRows >= 0 && nCols >= 0)
-        return TRUE;
-    RefuseGridSides(TXT_MSG_COUNT_BELOW_ONE);
-    return FALSE;
-}
 
-void CVitrolanDoc::RefuseGridSides(UINT nMessageId)
-{
-    ShowMessage(GetLangText(nMessageId));
+    const int nSign = bAdding ? 1 : -1;
+    const int nCols = m_cols + nSign * sides.AxisTotal(GridSides::Left);
+    const int nRows = m_rows + nSign * sides.AxisTotal(GridSides::Top);
+    CRasterImage working;
+    try
+    {
+        working.Create(0, 4 * nCols, 4 * nRows);
+    }
+    catch (CException* e)
+    {
+        SetBorderCodes();
+        ReportException(e);
+        return;
+    }
+    const int nTop = sides.checked[GridSides::Top] ? 4 * sides.counts[GridSides::Top] : 0;
+    const int nLeft = sides.checked[GridSides::Left] ? 4 * sides.counts[GridSides::Left] : 0;
+    if (bAdding)
+    {
+        // Copied to the top left, then moved down and right past the new cells, which are
+        // zeros: laid whole tiles of image colour 0.
+        m_workingMap.CopyBlock(&working, 4 * m_cols, 4 * m_rows);
+        working.InsertRows(nTop);
+        working.InsertColumns(nLeft);
+    }
+    else
+    {
+        // Moved up and left first; the smaller map then drops the bottom and right.
+        m_workingMap.DeleteRows(nTop);
+        m_workingMap.DeleteColumns(nLeft);
+        m_workingMap.CopyBlock(&working, 4 * nCols, 4 * nRows);
+    }
+    m_resizeFactor = 1.0;
+    ReplaceGridForUndo(working, nCols, nRows,
+                       bAdding ? TXT_UNDO_ADD_ROWS_COLUMNS : TXT_UNDO_DELETE_ROWS_COLUMNS);
+    // The colours keep their numbers, and every other cell its tile.
     SetBorderCodes();
-}
-
-void CVitrolanDoc::EndGridSides()
-{
-    m_plaquesValid = 0;
-    SetBorderCodes();
-    m_workingMap.CopyBlock(&m_committedMap, 4 * m_cols, 4 * m_rows);
     UpdateAllViews(NULL);
 }
 
 void CVitrolanDoc::OnAddRowsColumns()
 {
-    GridSides sides;
-    int nRowsAdded = 0;
-    int nColsAdded = 0;
-    if (!AskGridSides(TXT_ADD_ROWS_COLUMNS, sides, nRowsAdded, nColsAdded))
-        return;
-    // At most one row fewer than there are, and never past the largest grid.
-    if (nRowsAdded >= m_rows || nColsAdded >= m_cols || m_rows + nRowsAdded > MaxGridSize ||
-        m_cols + nColsAdded > MaxGridSize)
-    {
-        RefuseGridSides(TXT_MSG_ROWS_COLUMNS_LIMIT);
-        return;
-    }
-
-    if (nRowsAdded + nColsAdded > 0 && SetGridSize(m_cols + nColsAdded, m_rows + nRowsAdded))
-    {
-        // The cells rebuilt at the new size sit at the top left; the new cells are zeros.
-        if (sides.checked[GridSides::Top])
-            m_workingMap.InsertRows(4 * sides.counts[GridSides::Top]);
-        if (sides.checked[GridSides::Left])
-            m_workingMap.InsertColumns(4 * sides.counts[GridSides::Left]);
-        m_dirty = 1;
-    }
-    EndGridSides();
+    ChangeGridSides(TRUE);
 }
 
 void CVitrolanDoc::OnDeleteRowsColumns()
 {
-    GridSides sides;
-    int nRowsDeleted = 0;
-    int nColsDeleted = 0;
-    if (!AskGridSides(TXT_DELETE_ROWS_COLUMNS, sides, nRowsDeleted, nColsDeleted))
-        return;
-    if (nRowsDeleted >= m_rows || nColsDeleted >= m_cols)
-    {
-        RefuseGridSides(TXT_MSG_DELETE_LIMIT);
-        return;
-    }
-
-    if (nRowsDeleted + nColsDeleted > 0)
-    {
-        // The cells move up and left first; rebuilding at the smaller size then drops the
-        // rows and columns at the bottom and right.
-        if (sides.checked[GridSides::Top])
-            m_workingMap.DeleteRows(4 * sides.counts[GridSides::Top]);
-        if (sides.checked[GridSides::Left])
-            m_workingMap.DeleteColumns(4 * sides.counts[GridSides::Left]);
-        if (SetGridSize(m_cols - nColsDeleted, m_rows - nRowsDeleted))
-            m_dirty = 1;
-    }
-    EndGridSides();
+    ChangeGridSides(FALSE);
 }
 
 // ---- Filter and triangles -----------------------------------------------------------------------

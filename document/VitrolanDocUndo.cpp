@@ -136,8 +136,10 @@ void CVitrolanDoc::OnEditUndo()
         m_cols = m_savedCols;
         m_rows = m_savedRows;
         m_workingMap.Create(0, 4 * m_cols, 4 * m_rows);
-        SetScaledTileSize(m_resizeShrunk == 1 ? m_tileSize / m_resizeFactor
-                                              : m_tileSize * m_resizeFactor);
+        // Rows and columns added or deleted, at a factor of 1, left the zoom as it was.
+        if (m_resizeFactor != 1.0)
+            SetScaledTileSize(m_resizeShrunk == 1 ? m_tileSize / m_resizeFactor
+                                                  : m_tileSize * m_resizeFactor);
         m_resizePending = 0;
     }
 

@@ -102,22 +102,10 @@ INT_PTR AskRowsColumns(LPCTSTR lpszHeading, GridSides* pSides)
 {
     CLC dialog(AfxGetMainWnd());
     dialog.m_heading = lpszHeading;
-    int* checks[GridSides::Count] = {&dialog.m_top, &dialog.m_bottom, &dialog.m_left,
-                                     &dialog.m_right};
-    int* counts[GridSides::Count] = {&dialog.m_countTop, &dialog.m_countBottom,
-                                     &dialog.m_countLeft, &dialog.m_countRight};
-    for (int side = 0; side < GridSides::Count; side++)
-    {
-        *checks[side] = pSides->checked[side];
-        *counts[side] = pSides->counts[side];
-    }
+    dialog.m_sides = *pSides;
     const INT_PTR nResult = dialog.DoModal();
     if (nResult == IDOK)
-        for (int side = 0; side < GridSides::Count; side++)
-        {
-            pSides->checked[side] = *checks[side];
-            pSides->counts[side] = *counts[side];
-        }
+        *pSides = dialog.m_sides;
     return nResult;
 }
 

@@ -276,8 +276,6 @@ enum : UINT
     TXT_RECENT_FILE = 992,                           // Recent file
     TXT_MSG_IMAGE_PALETTE_FULL = 993,                // The image palette is full: it holds 256 colours. Choose one of its colours.
     TXT_MSG_GRID_SIZE_REFUSED = 994,                 // A mosaic of %d x %d tiles cannot be made...
-    TXT_MSG_COUNT_BELOW_ONE = 995,                   // The number of rows or columns ... at least 1.
-    TXT_MSG_DELETE_LIMIT = 996,                      // So many rows or columns cannot be deleted...
     TXT_MSG_STAMP_CHARACTERS = 997,                  // The text stamp draws only ... cannot draw: %s
     // Colour choice, reduction and mixing.
     TXT_MSG_NO_ROOM_FOR_MIX = 1000,                  // The %d colours of the mix do not fit... room for %d more.
@@ -305,4 +303,9 @@ enum : UINT
     TXT_ASK_REPLACE_PROGRAM_FILE = 1141,             // %s is a mosaic, palette or picture file. Replace it...?
     TXT_ASK_REPLACE_OPEN_MOSAIC = 1142,              // %s is the open mosaic's file. Replace it...?
     TXT_MSG_PICTURE_TOO_LARGE = 1143,                // The picture %s is too large: %d x %d pixels...
+    // Rows and columns.
+    TXT_UNDO_ADD_ROWS_COLUMNS = 1540,                // Undo add rows or columns Ctrl+Z
+    TXT_UNDO_DELETE_ROWS_COLUMNS = 1541,             // Undo delete rows or columns Ctrl+Z
+    TXT_MSG_ROWS_TOGETHER = 1542,                    // The rows at the top and at the bottom add up to %d...
+    TXT_MSG_COLUMNS_TOGETHER = 1543,                 // The columns at the left and at the right add up...
 };

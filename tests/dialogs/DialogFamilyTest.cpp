@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AfxApp.h"
+#include "AfxDDX.h"
 #include "AfxDialog.h"
 #include "DialogDriver.h"
 #include "DialPalette.h"
@@ -556,11 +557,9 @@ TEST_F(DialogFamilyTest, RowsAndColumnsExchangeHeadingSidesAndCounts)
     RunOkAndCancel<CLC>(
         [](CLC& d) {
             d.m_heading = L"Ajouter";
-            d.m_top = 1;
-            d.m_countTop = 1;
-            d.m_countBottom = 1;
-            d.m_countLeft = 1;
-            d.m_countRight = 1;
+            d.m_sides.checked[GridSides::Top] = 1;
+            for (int& nCount : d.m_sides.counts)
+                nCount = 1;
         },
         [](HWND hDlg) {
             EXPECT_EQ(D::Text(hDlg, IDC_LC_HEADING), CString(L"Ajouter"));
@@ -571,22 +570,118 @@ TEST_F(DialogFamilyTest, RowsAndColumnsExchangeHeadingSidesAndCounts)
             D::SetCheck(hDlg, IDC_LC_TOP, BST_UNCHECKED);
             D::SetCheck(hDlg, IDC_LC_BOTTOM, BST_CHECKED);
             D::SetCheck(hDlg, IDC_LC_RIGHT, BST_CHECKED);
-            D::SetText(hDlg, IDC_LC_COUNT_TOP, L"0");
+            D::SetText(hDlg, IDC_LC_COUNT_TOP, L"x");
             D::SetText(hDlg, IDC_LC_COUNT_BOTTOM, L"3");
             D::SetText(hDlg, IDC_LC_COUNT_LEFT, L"4");
             D::SetText(hDlg, IDC_LC_COUNT_RIGHT, L"5");
         },
         [](const CLC& d, bool bOk) {
+            const GridSides& sides = d.m_sides;
             EXPECT_EQ(d.m_heading, CString(bOk ? L"Supprimer" : L"Ajouter"));
-            EXPECT_EQ(d.m_top, bOk ? 0 : 1);
-            EXPECT_EQ(d.m_bottom, bOk ? 1 : 0);
-            EXPECT_EQ(d.m_left, 0);
-            EXPECT_EQ(d.m_right, bOk ? 1 : 0);
-            EXPECT_EQ(d.m_countTop, bOk ? 0 : 1);
-            EXPECT_EQ(d.m_countBottom, bOk ? 3 : 1);
-            EXPECT_EQ(d.m_countLeft, bOk ? 4 : 1);
-            EXPECT_EQ(d.m_countRight, bOk ? 5 : 1);
+            EXPECT_EQ(sides.checked[GridSides::Top], bOk ? 0 : 1);
+            EXPECT_EQ(sides.checked[GridSides::Bottom], bOk ? 1 : 0);
+            EXPECT_EQ(sides.checked[GridSides::Left], 0);
+            EXPECT_EQ(sides.checked[GridSides::Right], bOk ? 1 : 0);
+            // The counts of the sides left unchosen are not read: "x" is no fault.
+            EXPECT_EQ(sides.counts[GridSides::Top], 1);
+            EXPECT_EQ(sides.counts[GridSides::Bottom], bOk ? 3 : 1);
+            EXPECT_EQ(sides.counts[GridSides::Left], 1);
+            EXPECT_EQ(sides.counts[GridSides::Right], bOk ? 5 : 1);
         });
+}
+
+// A count the command does not take is refused before the dialog closes: the message names
+// the counts taken, on a side alone or on both sides of an axis together, the focus goes to
+// the count to correct, and every entry stays as the user left it.
+TEST_F(DialogFamilyTest, RowsAndColumnsRefuseCountsPastTheLimitsNamingThem)
+{
+    struct Case
+    {
+        const char* name;
+        int nSide;          // the side given the count
+        LPCWSTR count;
+        int nFocus;         // the count the focus goes to
+        CString message;
+    };
+    CString strTexts;
+    strTexts.Format(L"%u;Rows %%d, at most %%d\r\n", (UINT)TXT_MSG_ROWS_TOGETHER);
+    m_folder.WriteUtf16(L"Text_Mosaic-409.fil", strTexts);
+    SetLangTextFolder(m_folder.Folder());
+    CString strRows, strColumns;
+    AfxFormatString2(strRows, AFX_IDP_PARSE_INT_RANGE, L"1", L"19");
+    AfxFormatString2(strColumns, AFX_IDP_PARSE_INT_RANGE, L"1", L"5");
+    const CString strTogether(L"Rows 20, at most 19");
+    const Case cases[] = {
+        {"below 0", GridSides::Top, L"-1", IDC_LC_COUNT_TOP, strRows},
+        {"0", GridSides::Top, L"0", IDC_LC_COUNT_TOP, strRows},
+        {"past the rows", GridSides::Top, L"20", IDC_LC_COUNT_TOP, strRows},
+        {"past the columns", GridSides::Left, L"6", IDC_LC_COUNT_LEFT, strColumns},
+        {"two sides past the rows together", GridSides::Top, L"10", IDC_LC_COUNT_BOTTOM,
+         strTogether},
+    };
+    const int countIds[] = {IDC_LC_COUNT_TOP, IDC_LC_COUNT_BOTTOM, IDC_LC_COUNT_LEFT,
+                            IDC_LC_COUNT_RIGHT};
+    const int checkIds[] = {IDC_LC_TOP, IDC_LC_BOTTOM, IDC_LC_LEFT, IDC_LC_RIGHT};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_app.m_prompts.clear();
+        CLC dlg;
+        dlg.m_sides.maxRows = 19;
+        dlg.m_sides.maxCols = 5;
+        for (int& nCount : dlg.m_sides.counts)
+            nCount = 1;
+        // The bottom asks for 10 rows and the right for 2 columns, both fine alone.
+        dlg.m_sides.checked[GridSides::Bottom] = 1;
+        dlg.m_sides.counts[GridSides::Bottom] = 10;
+        dlg.m_sides.checked[GridSides::Right] = 1;
+        dlg.m_sides.counts[GridSides::Right] = 2;
+        bool bOpen = false;
+        HWND hFocus = NULL, hExpectedFocus = NULL;
+        std::vector<CString> entries;
+        INT_PTR nResult = D::Run(dlg, [&](HWND hDlg) {
+            D::SetCheck(hDlg, checkIds[c.nSide], BST_CHECKED);
+            D::SetText(hDlg, countIds[c.nSide], c.count);
+            ::SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                           (LPARAM)::GetDlgItem(hDlg, IDOK));
+            bOpen = ::IsWindow(hDlg) && dlg.m_hWnd == hDlg;
+            hFocus = ::GetFocus();
+            hExpectedFocus = ::GetDlgItem(hDlg, c.nFocus);
+            for (int side = 0; side < GridSides::Count; side++)
+            {
+                CString strCheck;
+                strCheck.Format(L"%d", D::GetCheck(hDlg, checkIds[side]));
+                entries.push_back(strCheck + L":" + D::Text(hDlg, countIds[side]));
+            }
+            D::SetText(hDlg, countIds[c.nSide], L"2");
+            D::Click(hDlg, IDOK);
+        });
+        EXPECT_TRUE(bOpen);
+        EXPECT_EQ(hExpectedFocus, hFocus);
+        ASSERT_EQ(1u, m_app.m_prompts.size());
+        EXPECT_EQ(c.message, m_app.m_prompts[0]);
+        std::vector<CString> expected = {L"0:1", L"1:10", L"0:1", L"1:2"};
+        expected[(size_t)c.nSide] = CString(L"1:") + c.count;
+        EXPECT_EQ(expected, entries);
+        EXPECT_EQ(IDOK, nResult);
+        EXPECT_EQ(2, dlg.m_sides.counts[c.nSide]);
+        EXPECT_EQ(10, dlg.m_sides.counts[GridSides::Bottom]);
+    }
+}
+
+// An axis that takes no row or column offers sides that cannot be chosen.
+TEST_F(DialogFamilyTest, RowsAndColumnsOfferNoSideOfAnAxisWithoutRoom)
+{
+    CLC dlg;
+    dlg.m_sides.maxRows = 0;
+    dlg.m_sides.maxCols = 3;
+    std::vector<BOOL> enabled;
+    D::Run(dlg, [&](HWND hDlg) {
+        for (int nID : {IDC_LC_TOP, IDC_LC_COUNT_BOTTOM, IDC_LC_LEFT, IDC_LC_COUNT_RIGHT})
+            enabled.push_back(::IsWindowEnabled(::GetDlgItem(hDlg, nID)));
+        D::Click(hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(std::vector<BOOL>({FALSE, FALSE, TRUE, TRUE}), enabled);
 }
 
 TEST_F(DialogFamilyTest, ResizeExchangesSizeAndDimension)
@@ -839,7 +934,9 @@ TEST_F(DialogFamilyTest, OutOfRangeValuesKeepTheDialogOpen)
         {"steps of zero", Make<COptionsMelange>(), IDC_MIXOPT_STEPS, L"0", L"1"},
         {"mosaic width of zero", Make<CNewMos>(), IDC_NEWMOS_WIDTH, L"0", L"1"},
         {"negative mosaic height", Make<CNewMos>(), IDC_NEWMOS_HEIGHT, L"-4", L"4"},
-        {"negative row count", Make<CLC>(), IDC_LC_COUNT_BOTTOM, L"-1", L"0"},
+        {"negative row count",
+         Make<CLC>([](CLC& d) { d.m_sides.checked[GridSides::Bottom] = 1; }),
+         IDC_LC_COUNT_BOTTOM, L"-1", L"1"},
         {"resize to nothing", Make<CFusion>(), IDC_RESIZE_SIZE, L"0", L"0.5"},
         {"negative size", Make<CFusion>(), IDC_RESIZE_SIZE, L"-2", L"2"},
     };

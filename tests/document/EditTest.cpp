@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AfxMsgMap.h"
@@ -22,11 +23,11 @@ namespace
 {
 
 const char kTexts[] =
-    "510;Too many added\r\n870;Undo\r\n871;Undo resize\r\n873;Undo filter\r\n"
+    "870;Undo\r\n871;Undo resize\r\n873;Undo filter\r\n"
     "874;Undo mirror across\r\n875;Undo mirror down\r\n877;Undo paste\r\n"
     "880;Undo triangles\r\n900;Add\r\n901;Delete\r\n903;mm\r\n904;in\r\n905;m\r\n906;ft\r\n"
-    "994;Refused %d x %d, at most %d x %d\r\n995;Count below one\r\n996;Too many deleted\r\n"
-    "997;Cannot draw: %s\r\n";
+    "994;Refused %d x %d, at most %d x %d\r\n997;Cannot draw: %s\r\n"
+    "1540;Undo add\r\n1541;Undo delete\r\n";
 
 // The dialogs' answers the test sets, and what the document showed and asked.
 struct DialogScript
@@ -39,6 +40,7 @@ struct DialogScript
     std::vector<float> offeredSizes;
     std::vector<int> offeredUnits;
     std::vector<CString> headings;
+    std::vector<std::pair<int, int>> offeredLimits;   // rows, columns
     std::vector<CString> messages;
     CRect selection;
     std::vector<CRect> redrawn;
@@ -57,11 +59,16 @@ INT_PTR AskResize(float* pSize, int* pDimension, int nUnits, LPCTSTR)
     }
     return g_pScript->nResult;
 }
+// Answers with the script's sides, whatever the limits the document offers.
 INT_PTR AskRowsColumns(LPCTSTR lpszHeading, GridSides* pSides)
 {
     g_pScript->headings.push_back(lpszHeading);
+    g_pScript->offeredLimits.push_back({pSides->maxRows, pSides->maxCols});
     if (g_pScript->nResult == IDOK)
-        *pSides = g_pScript->sides;
+    {
+        memcpy(pSides->checked, g_pScript->sides.checked, sizeof(pSides->checked));
+        memcpy(pSides->counts, g_pScript->sides.counts, sizeof(pSides->counts));
+    }
     return g_pScript->nResult;
 }
 INT_PTR AskStampText(CString* pText)
@@ -130,6 +137,7 @@ protected:
     void LoadMosaic(int nCols, int nRows)
     {
         CVitrolanDoc& d = *m_doc;
+        d.DiscardPendingEdit();
         d.m_cols = nCols;
         d.m_rows = nRows;
         d.m_pavingType = PavingSquares;
@@ -209,53 +217,71 @@ CString EditTest::s_strFolder;
 
 // ---- Rows and columns ---------------------------------------------------------------------------
 
-// Added rows and columns must stay below the grid's own count on each axis, counted over both
-// sides; a refused or cancelled addition changes nothing.
-TEST_F(EditTest, AddingRowsOrColumnsStaysBelowTheGridsOwnCount)
+// The dialog is offered the most rows and columns each command takes: an addition stays
+// below the grid's own count on each axis and within the largest grid, a deletion leaves a
+// row and a column. Sides past them, a chosen side of 0 or a cancelled dialog change
+// nothing, with no word from the document: the dialog has told the user.
+TEST_F(EditTest, RowsAndColumnsTakeNoMoreThanTheLimitsTheyOffer)
 {
     struct Case
     {
         const char* name;
+        UINT nCommand;
+        int nCols, nRows;
+        int nMaxRows, nMaxCols;   // offered
         GridSides sides;
         INT_PTR nResult;
-        int nCols, nRows;
-        const char* message;
+        int nNewCols, nNewRows;
     };
+    const UINT kAdd = ID_ADD_ROWS_COLUMNS;
+    const UINT kDelete = ID_DELETE_ROWS_COLUMNS;
     const Case cases[] = {
-        {"19 at the top", Sides(19, 0, 0, 0), IDOK, 20, 39, ""},
-        {"20 at the top", Sides(20, 0, 0, 0), IDOK, 20, 20, "Too many added"},
-        {"10 top, 10 bottom", Sides(10, 10, 0, 0), IDOK, 20, 20, "Too many added"},
-        {"10 left, 9 right", Sides(0, 0, 10, 9), IDOK, 39, 20, ""},
-        {"a chosen side of 0", Sides(2, -1, 0, 0), IDOK, 20, 20, "Count below one"},
-        {"cancelled", Sides(5, 0, 0, 0), IDCANCEL, 20, 20, ""},
+        {"19 added at the top", kAdd, 20, 20, 19, 19, Sides(19, 0, 0, 0), IDOK, 20, 39},
+        {"20 added at the top", kAdd, 20, 20, 19, 19, Sides(20, 0, 0, 0), IDOK, 20, 20},
+        {"10 top, 10 bottom", kAdd, 20, 20, 19, 19, Sides(10, 10, 0, 0), IDOK, 20, 20},
+        {"10 left, 9 right", kAdd, 20, 20, 19, 19, Sides(0, 0, 10, 9), IDOK, 39, 20},
+        {"a chosen side of 0", kAdd, 20, 20, 19, 19, Sides(2, -1, 0, 0), IDOK, 20, 20},
+        {"cancelled", kAdd, 20, 20, 19, 19, Sides(5, 0, 0, 0), IDCANCEL, 20, 20},
+        {"no row added to one", kAdd, 6, 1, 0, 5, Sides(1, 0, 0, 0), IDOK, 6, 1},
+        {"up to the largest grid", kAdd, 2, 9995, 5, 1, Sides(0, 5, 0, 1), IDOK, 3, 10000},
+        {"past the largest grid", kAdd, 2, 9995, 5, 1, Sides(3, 3, 0, 0), IDOK, 2, 9995},
+        {"3 of 4 rows deleted", kDelete, 6, 4, 3, 5, Sides(1, 2, 0, 0), IDOK, 6, 1},
+        {"every row deleted", kDelete, 6, 4, 3, 5, Sides(2, 2, 0, 0), IDOK, 6, 4},
+        {"every column deleted", kDelete, 6, 4, 3, 5, Sides(0, 0, 6, 0), IDOK, 6, 4},
+        {"nothing deleted from one tile", kDelete, 1, 1, 0, 0, Sides(0, 0, 1, 0), IDOK, 1, 1},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        LoadMosaic(20, 20);
+        LoadMosaic(c.nCols, c.nRows);
         m_script = DialogScript();
         m_script.sides = c.sides;
         m_script.nResult = c.nResult;
         const std::vector<BYTE> before = Bytes(m_doc->m_workingMap);
-        Command(ID_ADD_ROWS_COLUMNS);
+        Command(c.nCommand);
         ASSERT_EQ(1u, m_script.headings.size());
-        EXPECT_EQ(CString(L"Add"), m_script.headings[0]);
-        EXPECT_EQ(c.nCols, m_doc->m_cols);
-        EXPECT_EQ(c.nRows, m_doc->m_rows);
-        EXPECT_EQ(4 * c.nCols, m_doc->m_workingMap.width);
-        EXPECT_EQ(4 * c.nRows, m_doc->m_committedMap.height);
-        ExpectMessage(c.message);
-        if (c.nRows == 20 && c.nCols == 20)
+        EXPECT_EQ(CString(c.nCommand == kAdd ? L"Add" : L"Delete"), m_script.headings[0]);
+        EXPECT_EQ(std::make_pair(c.nMaxRows, c.nMaxCols), m_script.offeredLimits[0]);
+        EXPECT_EQ(c.nNewCols, m_doc->m_cols);
+        EXPECT_EQ(c.nNewRows, m_doc->m_rows);
+        EXPECT_EQ(4 * c.nNewCols, m_doc->m_workingMap.width);
+        EXPECT_EQ(4 * c.nNewRows, m_doc->m_workingMap.height);
+        EXPECT_TRUE(m_script.messages.empty());
+        if (c.nNewCols == c.nCols && c.nNewRows == c.nRows)
         {
             EXPECT_EQ(before, Bytes(m_doc->m_workingMap));
+            EXPECT_EQ(0, m_doc->m_undoPending);
+            EXPECT_EQ(0, m_doc->m_dirty);
         }
     }
 }
 
 // Columns added at the left push every cell right and are laid whole tiles of colour 0; the
-// last columns stay. Both maps end equal, with no undo step.
-TEST_F(EditTest, ColumnsAddedAtTheLeftMoveEveryCellRight)
+// last columns stay. The step is undone like a resize: size and cells come back.
+TEST_F(EditTest, ColumnsAddedAtTheLeftMoveEveryCellRightUntilUndone)
 {
+    const std::vector<BYTE> before = Bytes(m_doc->m_workingMap);
+    m_doc->m_tileSize = 6;
     m_script.sides = Sides(1, 0, 2, 0);
     Command(ID_ADD_ROWS_COLUMNS);
     ASSERT_EQ(8, m_doc->m_cols);
@@ -270,12 +296,20 @@ TEST_F(EditTest, ColumnsAddedAtTheLeftMoveEveryCellRight)
             else
                 EXPECT_EQ(col - 2 + 10 * (row - 1), ColourAt(col, row));
         }
-    EXPECT_EQ(Bytes(m_doc->m_workingMap), Bytes(m_doc->m_committedMap));
-    EXPECT_EQ(0, m_doc->m_undoPending);
+    EXPECT_EQ(1, m_doc->m_undoPending);
+    EXPECT_EQ(CString(L"Undo add"), m_doc->m_undoItemText);
     EXPECT_EQ(1, m_doc->m_dirty);
+
+    Command(ID_UNDO_EDIT);
+    EXPECT_EQ(6, m_doc->m_cols);
+    EXPECT_EQ(4, m_doc->m_rows);
+    EXPECT_EQ(before, Bytes(m_doc->m_workingMap));
+    EXPECT_EQ(0, m_doc->m_undoPending);
+    // The zoom was the user's all along.
+    EXPECT_EQ(6, m_doc->m_tileSize);
 }
 
-TEST_F(EditTest, DeletingRemovesTheRowsAndColumnsOfTheChosenSides)
+TEST_F(EditTest, DeletingRemovesTheRowsAndColumnsOfTheChosenSidesUntilUndone)
 {
     struct Case
     {
@@ -296,6 +330,7 @@ TEST_F(EditTest, DeletingRemovesTheRowsAndColumnsOfTheChosenSides)
     {
         SCOPED_TRACE(c.name);
         LoadMosaic(6, 4);
+        const std::vector<BYTE> before = Bytes(m_doc->m_workingMap);
         m_script.sides = c.sides;
         Command(ID_DELETE_ROWS_COLUMNS);
         EXPECT_EQ(CString(L"Delete"), m_script.headings.back());
@@ -304,50 +339,43 @@ TEST_F(EditTest, DeletingRemovesTheRowsAndColumnsOfTheChosenSides)
         EXPECT_EQ(4 * c.nCols, m_doc->m_workingMap.width);
         EXPECT_EQ(c.nFirstColour, ColourAt(0, 0));
         EXPECT_EQ(c.nLastColour, ColourAt(c.nCols - 1, c.nRows - 1));
-        EXPECT_EQ(Bytes(m_doc->m_workingMap), Bytes(m_doc->m_committedMap));
+        EXPECT_EQ(CString(L"Undo delete"), m_doc->m_undoItemText);
         EXPECT_TRUE(m_script.messages.empty());
-    }
-}
 
-// A deletion must leave a row and a column, and every chosen side at least 1.
-TEST_F(EditTest, DeletingEveryRowOrColumnIsRefused)
-{
-    for (const GridSides& sides : {Sides(2, 2, 0, 0), Sides(0, 0, 6, 0), Sides(0, 0, -1, 1)})
-    {
-        LoadMosaic(6, 4);
-        m_script.messages.clear();
-        m_script.sides = sides;
-        const std::vector<BYTE> before = Bytes(m_doc->m_workingMap);
-        Command(ID_DELETE_ROWS_COLUMNS);
+        Command(ID_UNDO_EDIT);
         EXPECT_EQ(6, m_doc->m_cols);
         EXPECT_EQ(4, m_doc->m_rows);
         EXPECT_EQ(before, Bytes(m_doc->m_workingMap));
-        EXPECT_EQ(1u, m_script.messages.size());
+        EXPECT_EQ(CString(L"Undo"), m_doc->m_undoItemText);
     }
-    EXPECT_EQ(CString(L"Count below one"), m_script.messages.back());
-    m_script.messages.clear();
-    m_script.sides = Sides(0, 0, 6, 0);
-    Command(ID_DELETE_ROWS_COLUMNS);
-    EXPECT_EQ(CString(L"Too many deleted"), m_script.messages.back());
 }
 
-// Rows and columns cannot be undone: the edit pending before them is settled, so that its
-// undo can no longer put old colours or an old size over the new grid.
-TEST_F(EditTest, RowsAndColumnsSettleThePendingEdit)
+// The edit pending before is settled first, so that it stays done; the colours are restored
+// with the cells; and a later command settles the rows, which then stay as they are.
+TEST_F(EditTest, RowsAndColumnsSettleThePendingEditAndAreSettledInTurn)
 {
-    m_doc->SaveColoursForUndo();
-    m_doc->m_imagePalette.m_colours[0].peRed = 99;
     PendingEdit();
-    m_doc->m_coloursPending = 1;
+    m_doc->m_colourCount = 36;
     m_script.sides = Sides(0, 1, 0, 0);
-    Command(ID_ADD_ROWS_COLUMNS);
-    EXPECT_EQ(0, m_doc->m_undoPending);
-    EXPECT_EQ(CString(L"Undo"), m_doc->m_undoItemText);
+    Command(ID_DELETE_ROWS_COLUMNS);
+    EXPECT_EQ(3, m_doc->m_rows);
+    EXPECT_EQ(1, m_doc->m_coloursPending);
+    m_doc->m_imagePalette.m_colours[0].peRed = 99;
+    m_doc->m_colourCount = 5;
 
     Command(ID_UNDO_EDIT);
-    EXPECT_EQ(5, m_doc->m_rows);
-    EXPECT_EQ(200, ColourAt(0, 0));
-    EXPECT_EQ(99, m_doc->m_imagePalette.m_colours[0].peRed);
+    EXPECT_EQ(4, m_doc->m_rows);
+    EXPECT_EQ(200, ColourAt(0, 0)) << "the brush stroke stays";
+    EXPECT_EQ(0, m_doc->m_imagePalette.m_colours[0].peRed);
+    EXPECT_EQ(36, m_doc->m_colourCount);
+
+    Command(ID_DELETE_ROWS_COLUMNS);
+    m_doc->CommitPendingEdit();
+    EXPECT_EQ(3, m_doc->m_rows);
+    EXPECT_EQ(12, m_doc->m_committedMap.height);
+    Command(ID_UNDO_EDIT);
+    EXPECT_EQ(3, m_doc->m_rows);
+    EXPECT_EQ(Bytes(m_doc->m_committedMap), Bytes(m_doc->m_workingMap));
 }
 
 // ---- Resize -------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AfxApp.h"
+#include "AfxDDX.h"
 #include "AfxDocTempl.h"
 #include "AfxPath.h"
 #include "AfxPrint.h"
@@ -557,30 +558,51 @@ TEST_F(MainWindowTest, EditingCommandsAskThroughTheirDialogs)
     Command(ID_UNDO);
     EXPECT_EQ(40, pDoc->m_cols);
 
-    CString strMessage;
-    auto addAtTop = [](LPCWSTR lpszCount) {
-        return [lpszCount](HWND hWnd) {
-            CheckDlgButton(hWnd, IDC_LC_TOP, BST_CHECKED);
-            SetDlgItemTextW(hWnd, IDC_LC_COUNT_TOP, lpszCount);
-        };
-    };
-    auto keepMessage = [&strMessage](HWND hWnd) {
+    // A count past what the mosaic takes is refused in the dialog, which names the counts it
+    // takes and stays open with the user's entries; the rows added are undone as a step.
+    CString strMessage, strCountKept;
+    auto itemText = [](HWND hWnd, int nID) {
         WCHAR szText[256] = {};
-        GetDlgItemTextW(hWnd, IDC_MESSAGE_TEXT, szText, 256);
-        strMessage = szText;
+        GetDlgItemTextW(hWnd, nID, szText, 256);
+        return CString(szText);
+    };
+    auto ok = [](HWND hWnd) {
+        PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     (LPARAM)GetDlgItem(hWnd, IDOK));
     };
     {
-        DialogFiller answer({{IDC_LC_TOP, addAtTop(L"30")}, {IDC_MESSAGE_TEXT, keepMessage}});
+        // The system's message box holds its text in control 0xFFFF.
+        const int kBoxText = 0xFFFF;
+        DialogSteps steps({{IDC_LC_TOP,
+                            [&](HWND hWnd) {
+                                CheckDlgButton(hWnd, IDC_LC_TOP, BST_CHECKED);
+                                SetDlgItemTextW(hWnd, IDC_LC_COUNT_TOP, L"30");
+                                ok(hWnd);
+                            }},
+                           {kBoxText,
+                            [&](HWND hWnd) {
+                                strMessage = itemText(hWnd, kBoxText);
+                                ok(hWnd);
+                            }},
+                           {IDC_LC_TOP, [&](HWND hWnd) {
+                                strCountKept = itemText(hWnd, IDC_LC_COUNT_TOP);
+                                SetDlgItemTextW(hWnd, IDC_LC_COUNT_TOP, L"5");
+                                ok(hWnd);
+                            }}});
         Command(ID_EDIT_ADD_ROWS_COLUMNS);
-        EXPECT_EQ(2, DialogFiller::s_nDone);
+        EXPECT_EQ(3, DialogSteps::s_nDone);
     }
-    EXPECT_EQ(CString(L"So many rows or columns cannot be added."), strMessage);
-    EXPECT_EQ(30, pDoc->m_rows);
-    {
-        DialogFiller answer({{IDC_LC_TOP, addAtTop(L"5")}});
-        Command(ID_EDIT_ADD_ROWS_COLUMNS);
-    }
+    CString strRange;
+    AfxFormatString2(strRange, AFX_IDP_PARSE_INT_RANGE, L"1", L"29");
+    EXPECT_EQ(strRange, strMessage);
+    EXPECT_EQ(CString(L"30"), strCountKept);
     EXPECT_EQ(35, pDoc->m_rows);
+    EXPECT_EQ(CString(L"&Undo add rows or columns\tCtrl+Z"),
+              MenuText(hBar, ID_UNDO, MF_BYCOMMAND));
+    Command(ID_UNDO);
+    EXPECT_EQ(30, pDoc->m_rows);
+
+    auto keepMessage = [&](HWND hWnd) { strMessage = itemText(hWnd, IDC_MESSAGE_TEXT); };
 
     {
         DialogFiller answer({{IDC_STAMP_TEXT, TypeInto(IDC_STAMP_TEXT, L"Ab\x00e7")},
