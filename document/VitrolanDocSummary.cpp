@@ -63,10 +63,14 @@ void CVitrolanDoc::GetInfoFigures(InfoFigures& figures) const
 
 void CVitrolanDoc::OnInformations()
 {
-    CWaitCursor wait;
-    SettleForFigures();
     InfoFigures figures;
-    GetInfoFigures(figures);
+    {
+        // Over before the dialog shows: its own waits, such as the table's on Ctrl+End,
+        // would otherwise end on the wait cursor, as would the dialog itself.
+        CWaitCursor wait;
+        SettleForFigures();
+        GetInfoFigures(figures);
+    }
     if (s_uiHooks.pfnShowInformation != NULL)
         s_uiHooks.pfnShowInformation(this, figures);
     UpdateAllViews(NULL);

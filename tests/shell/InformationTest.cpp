@@ -253,6 +253,49 @@ TEST_F(InformationTest, InformationDialogWritesTheTextSummaryFromItsButton)
     EXPECT_NE(std::string::npos, text.find("Width = 20 tiles\r\nHeight = 12 tiles\r\n")) << text;
 }
 
+// The information dialog shows the normal cursor: the wait while its figures are worked out
+// is over, and the table's own short waits, as when Ctrl+End selects its last cell, end on
+// the normal cursor too.
+TEST_F(InformationTest, TheInformationDialogKeepsNoWaitCursor)
+{
+    StartOnPicture(L"cursor.png");
+    const HCURSOR hWait = LoadCursorW(NULL, (LPCWSTR)IDC_WAIT);
+    HCURSOR hOnOpen = NULL, hAfterCtrlEnd = NULL;
+    int nLastRow = -1;
+    CCellID focus;
+    auto inspect = [&](HWND hDlg) {
+        hOnOpen = GetCursor();
+        CGridCtrl* pGrid =
+            dynamic_cast<CGridCtrl*>(CWnd::FromHandlePermanent(GetDlgItem(hDlg, IDC_INFO_GRID)));
+        if (pGrid != NULL)
+        {
+            nLastRow = pGrid->GetRowCount() - 1;
+            pGrid->SetFocusCellRowCol(1, 0);
+            // Ctrl held down as the table reads it.
+            BYTE state[256];
+            GetKeyboardState(state);
+            state[VK_CONTROL] = 0x80;
+            SetKeyboardState(state);
+            pGrid->SendMessage(WM_KEYDOWN, VK_END, 1);
+            state[VK_CONTROL] = 0;
+            SetKeyboardState(state);
+            focus = pGrid->GetFocusCell();
+        }
+        hAfterCtrlEnd = GetCursor();
+        HoldForLooking(hDlg);
+        Click(hDlg, IDOK);
+    };
+    {
+        DialogSteps steps({{IDC_INFO_GRID, inspect}});
+        Command(ID_MOSAIC_INFORMATION);
+        EXPECT_EQ(1, DialogSteps::s_nDone);
+    }
+    EXPECT_NE(hWait, hOnOpen);
+    EXPECT_EQ(nLastRow, focus.row) << "Ctrl+End reached the last cell";
+    EXPECT_NE(hWait, hAfterCtrlEnd);
+    EXPECT_NE(hWait, GetCursor());
+}
+
 // The summary named after a file there, the picture the mosaic came from: the program's
 // question says what the file is; Cancel keeps it, OK replaces it.
 TEST_F(InformationTest, TheSummaryAsksBeforeItReplacesAFile)
