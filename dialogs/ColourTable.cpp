@@ -1,17 +1,13 @@
 #include "ColourTable.h"
 
 #include "GridCellBase.h"
+#include "GridCtrl2.h"
 #include "Paving.h"
 
 namespace
 {
 
 const int kRowHeight = 35;
-
-bool IsBlank(WCHAR ch)
-{
-    return ch == L' ' || ch == L'\t' || ch == L'\n' || ch == L'\r' || ch == L'\v' || ch == L'\f';
-}
 
 }   // namespace
 
@@ -49,26 +45,7 @@ void SetColourNameCell(CGridCtrl& grid, int nRow, int nCol, const C2Palette& pal
     grid.SetItemState(nRow, nCol, grid.GetItemState(nRow, nCol) | GridCellReadOnly);
 }
 
-int ReadPercent(LPCWSTR lpszText)
+BOOL ReadShareCell(const CGridCtrl& grid, int nRow, int nCol, int& nShare)
 {
-    const WCHAR* p = lpszText;
-    while (IsBlank(*p))
-        p++;
-    const bool bNegative = *p == L'-';
-    if (*p == L'-' || *p == L'+')
-        p++;
-    int nValue = 0;
-    // Past 100 the exact value no longer matters, and it must not overflow.
-    for (; *p >= L'0' && *p <= L'9'; p++)
-        if (nValue <= 100)
-            nValue = nValue * 10 + (*p - L'0');
-    if (bNegative)
-        return 0;
-    return nValue > 100 ? 100 : nValue;
-}
-
-int ReadPercentCell(const CGridCtrl& grid, int nRow, int nCol)
-{
-    const CString strText = grid.GetItemText(nRow, nCol);
-    return ReadPercent(strText);
+    return ReadWholeNumber(grid.GetItemText(nRow, nCol), 100, nShare);
 }

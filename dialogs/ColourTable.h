@@ -1,6 +1,6 @@
 // What the tables of the colour choice and of the colour mixes share: the layout of a table
 // with a heading row and column, the cell that shows a tile colour, and the reading of a
-// percentage typed into a cell.
+// share typed into a cell.
 #pragma once
 
 #include <windows.h>
@@ -18,8 +18,6 @@ void SetColourNameCell(CGridCtrl& grid, int nRow, int nCol, const C2Palette& pal
                        int nColour);
 // Centres the cell's text.
 void CentreCell(CGridCtrl& grid, int nRow, int nCol);
-// The cell's text read as a whole number the way atoi reads it (leading blanks and sign,
-// then digits up to the first other character; nothing gives 0), kept within 0 to 100.
-int ReadPercentCell(const CGridCtrl& grid, int nRow, int nCol);
-// The same reading of a text.
-int ReadPercent(LPCWSTR lpszText);
+// The cell's text read as a share: FALSE unless it is, blanks aside, a whole number from 0
+// to 100.
+BOOL ReadShareCell(const CGridCtrl& grid, int nRow, int nCol, int& nShare);

@@ -9,6 +9,7 @@
 #include "DlgGrid.h"
 #include "DlgMessageBox.h"
 #include "DlgTexts.h"
+#include "GridCtrl2.h"
 #include "LangText.h"
 #include "OptionsMelange.h"
 #include "TextIds.h"
@@ -98,21 +99,43 @@ CString CMelange::ReadShares()
     CVitrolanDoc& doc = *m_pDoc;
     const int nSteps = CVitrolanDoc::ClampMixCount(doc.m_mixCount);
     BOOL bOverfull = FALSE, bEmpty = FALSE;
+    CString strRefused;
     for (int s = 0; s < nSteps && s + 1 < grid.GetRowCount(); s++)
     {
+        std::vector<BOOL> refused((size_t)grid.GetColumnCount(), FALSE);
+        // A step with a refused share has no total to judge.
+        BOOL bStepRefused = FALSE;
         int nCol = 1;
         for (int c = 0; c < doc.TileColoursInUse(); c++)
-            if (doc.m_allowedColours[c] != 0)
-                doc.m_mixPercent[s][c] = ReadPercentCell(grid, s + 1, nCol++);
-        const BOOL bStepOverfull = doc.IsMixStepOverfull(s);
-        const BOOL bStepEmpty = doc.MixStepTotal(s) == 0;
+        {
+            if (doc.m_allowedColours[c] == 0)
+                continue;
+            if (!ReadShareCell(grid, s + 1, nCol, doc.m_mixPercent[s][c]))
+            {
+                refused[(size_t)nCol] = TRUE;
+                bStepRefused = TRUE;
+                // The first refused share is named; every one is marked.
+                if (strRefused.IsEmpty())
+                    strRefused.Format(GetLangText(TXT_MSG_MIX_SHARE_REFUSED),
+                                      (LPCTSTR)doc.m_tilePalette.m_colourNames[c], s);
+            }
+            nCol++;
+        }
+        const BOOL bStepOverfull = !bStepRefused && doc.IsMixStepOverfull(s);
+        const BOOL bStepEmpty = !bStepRefused && doc.MixStepTotal(s) == 0;
         bOverfull = bOverfull || bStepOverfull;
         bEmpty = bEmpty || bStepEmpty;
         for (int k = 1; k < grid.GetColumnCount(); k++)
-            grid.SetItemBackColour(s + 1, k, bStepOverfull || bStepEmpty ? kRefusedStep : kShare);
+            MarkRefusedCell(grid, s + 1, k, refused[(size_t)k],
+                            bStepOverfull || bStepEmpty ? kRefusedStep : kShare);
     }
+    // A selected cell shows the selection's colour, which would hide a mark.
+    if (!strRefused.IsEmpty() || bOverfull || bEmpty)
+        grid.ResetSelectedRange();
     if (grid.GetSafeHwnd() != NULL)
         grid.Refresh();
+    if (!strRefused.IsEmpty())
+        return strRefused;
     CString strWhy;
     if (bOverfull)
         strWhy = GetLangText(TXT_MSG_MIX_STEP_OVER_100);

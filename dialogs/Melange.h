@@ -20,9 +20,10 @@ public:
     // Fills the grid from the document's shares: a column per allowed colour, a row per
     // step.
     void FillGrid();
-    // Takes the typed shares into the document (each kept within 0 to 100) and greys the
-    // steps that cannot be laid: those that add up to more than 101 % or to 0 %. Returns
-    // why, empty when every step can be laid.
+    // Takes the typed shares into the document, marks in red those that are no whole number
+    // from 0 to 100, and greys the steps that cannot be laid: those that add up to more than
+    // 101 % or to 0 %. Returns why, empty when every share is taken and every step can be
+    // laid.
     CString ReadShares();
     // What the user is told before the document's steps that add up to less than 100 % are
     // laid in proportion: each step whose shares this changes, with its shares and those it
@@ -35,9 +36,10 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-    // Stays open, saying why, while a step is overfull or empty or the mix's colours do not
-    // fit into the image palette, and when the user, told which steps are scaled, returns
-    // to the table; otherwise the colours are added to the image palette.
+    // Stays open, saying why, while a share is refused, a step is overfull or empty or the
+    // mix's colours do not fit into the image palette, and when the user, told which steps
+    // are scaled, returns to the table; otherwise the colours are added to the image
+    // palette.
     void OnOK() override;
     // The program's message box with OK and Cancel; IDOK or IDCANCEL.
     INT_PTR ShowMessage(const CString& strMessage);

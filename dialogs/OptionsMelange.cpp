@@ -1,9 +1,13 @@
 #include "OptionsMelange.h"
 
+#include <initializer_list>
+
 #include "AfxDDX.h"
 #include "ColourTable.h"
 #include "DlgGrid.h"
+#include "DlgMessageBox.h"
 #include "DlgTexts.h"
+#include "GridCtrl2.h"
 #include "GridCellCombo.h"
 #include "LangText.h"
 #include "TextIds.h"
@@ -16,6 +20,10 @@ namespace
 // The rule names in the order of their values.
 const UINT kRuleTexts[] = {TXT_MIX_RULE_REST, TXT_MIX_RULE_RISING, TXT_MIX_RULE_FALLING};
 const int kRuleCount = 3;
+const int kStartColumn = 2;
+const int kStepColumn = 3;
+// An accepted value shows on the table's own background.
+const COLORREF kAccepted = CLR_DEFAULT;
 
 }   // namespace
 
@@ -111,8 +119,51 @@ void COptionsMelange::ApplyTo(CVitrolanDoc& doc) const
         for (int r = 0; r < kRuleCount; r++)
             if (strRule == GetLangText(kRuleTexts[r]))
                 doc.m_mixOptions[c] = r;
-        doc.m_mixStart[c] = ReadPercentCell(*m_pGrid, nRow, 2);
-        doc.m_mixStep[c] = ReadPercentCell(*m_pGrid, nRow, 3);
+        int nShare;
+        if (ReadShareCell(*m_pGrid, nRow, kStartColumn, nShare))
+            doc.m_mixStart[c] = nShare;
+        if (ReadShareCell(*m_pGrid, nRow, kStepColumn, nShare))
+            doc.m_mixStep[c] = nShare;
         nRow++;
     }
+}
+
+CString COptionsMelange::CheckShares()
+{
+    CString strRefused;
+    CGridCtrl& grid = *m_pGrid;
+    for (int nRow = 1; nRow < grid.GetRowCount(); nRow++)
+        for (int nCol : {kStartColumn, kStepColumn})
+        {
+            int nShare;
+            const BOOL bRefused = !ReadShareCell(grid, nRow, nCol, nShare);
+            MarkRefusedCell(grid, nRow, nCol, bRefused, kAccepted);
+            if (bRefused && strRefused.IsEmpty())
+                strRefused.Format(GetLangText(TXT_MSG_MIX_RULE_REFUSED),
+                                  (LPCTSTR)grid.GetItemText(nRow, 0));
+        }
+    // A selected cell shows the selection's colour, which would hide a mark.
+    if (!strRefused.IsEmpty())
+        grid.ResetSelectedRange();
+    if (grid.GetSafeHwnd() != NULL)
+        grid.Refresh();
+    return strRefused;
+}
+
+void COptionsMelange::OnOK()
+{
+    if (m_pGrid != NULL)
+    {
+        // A value being typed counts as typed.
+        m_pGrid->EndEditing();
+        const CString strRefused = CheckShares();
+        if (!strRefused.IsEmpty())
+        {
+            CDlgMessageBox box(this);
+            box.m_message = strRefused;
+            box.DoModal();
+            return;
+        }
+    }
+    CDialog::OnOK();
 }

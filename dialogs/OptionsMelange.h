@@ -23,11 +23,16 @@ public:
     // Fills the grid with the rule, start and step of each colour the document allows, and
     // the steps and direction with the document's.
     void FillGrid(const CVitrolanDoc& doc);
-    // After OK: the document takes the steps, the direction and the rules (starts and steps
-    // kept within 0 to 100; a rule not recognised stays as it was).
+    // After OK: the document takes the steps, the direction and the rules (a rule not
+    // recognised, or a start or step that is no share, stays as it was).
     void ApplyTo(CVitrolanDoc& doc) const;
+    // Marks in red the starts and steps that are no whole number from 0 to 100; the message
+    // naming the first of them, empty when there is none.
+    CString CheckShares();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
+    // Stays open, saying why, while a start or a step is refused.
+    void OnOK() override;
 };

@@ -185,9 +185,9 @@ int CVitrolanDoc::ApplyPaletteGrid(CGridCtrl* pGrid, int& nIndex)
         const int nRow = i + 1;
         const bool bNoName = IsMissing(rows[i].name);
         const bool bNoSymbol = IsMissing(rows[i].symbol);
-        grid.SetItemBackColour(nRow, CGridCtrl2::COL_NAME, bNoName ? CGridCtrl2::REFUSED_COLOUR : kWhite);
-        grid.SetItemBackColour(nRow, CGridCtrl2::COL_SYMBOL,
-                               bNoSymbol || SharesSymbol(rows, i) ? CGridCtrl2::REFUSED_COLOUR : kWhite);
+        MarkRefusedCell(grid, nRow, CGridCtrl2::COL_NAME, bNoName, kWhite);
+        MarkRefusedCell(grid, nRow, CGridCtrl2::COL_SYMBOL, bNoSymbol || SharesSymbol(rows, i),
+                        kWhite);
         if (bNoName || bNoSymbol)
             report(PaletteTableMissingText, i);
     }
@@ -199,6 +199,10 @@ int CVitrolanDoc::ApplyPaletteGrid(CGridCtrl* pGrid, int& nIndex)
             report(PaletteTableBadComponent, i);
     if (n > 0 && grid.GetRowCount() > 1)
         grid.SetFocusCellRowCol(1, 1);
+    // A selected cell shows the selection's colour: the cell just typed into would hide its
+    // red.
+    if (nResult != PaletteTableValid)
+        grid.ResetSelectedRange();
     grid.Refresh();
     // A table with a fault changes nothing, so that closing it keeps the palette as it was.
     if (nResult != PaletteTableValid)

@@ -7,7 +7,7 @@ CGridCtrl2::CGridCtrl2(int nRows, int nCols, int nFixedRows, int nFixedCols)
 
 CGridCtrl2::~CGridCtrl2() {}
 
-BOOL CGridCtrl2::ReadColourComponent(LPCTSTR szText, int& nValue)
+BOOL ReadWholeNumber(LPCTSTR szText, int nMax, int& nValue)
 {
     CString strText(szText);
     strText.Trim();
@@ -20,10 +20,22 @@ BOOL CGridCtrl2::ReadColourComponent(LPCTSTR szText, int& nValue)
         if (strText[i] < L'0' || strText[i] > L'9')
             return FALSE;
         nValue = nValue * 10 + (strText[i] - L'0');
-        if (nValue > 255)
+        if (nValue > nMax)
             return FALSE;
     }
     return TRUE;
+}
+
+void MarkRefusedCell(CGridCtrl& grid, int nRow, int nCol, BOOL bRefused, COLORREF crAccepted)
+{
+    grid.SetItemBackColour(nRow, nCol, bRefused ? CGridCtrl2::REFUSED_COLOUR : crAccepted);
+    // Black would hardly read on the dark red.
+    grid.SetItemTextColour(nRow, nCol, bRefused ? RGB(255, 255, 255) : CLR_DEFAULT);
+}
+
+BOOL CGridCtrl2::ReadColourComponent(LPCTSTR szText, int& nValue)
+{
+    return ReadWholeNumber(szText, 255, nValue);
 }
 
 BOOL CGridCtrl2::GetRowColour(int nRow, COLORREF& clr) const
@@ -49,7 +61,7 @@ BOOL CGridCtrl2::SyncColourRow(int nRow)
         const BOOL bFlagged = GetItemBackColour(nRow, nCol) == REFUSED_COLOUR;
         if (bRefused != bFlagged)
         {
-            SetItemBackColour(nRow, nCol, bRefused ? REFUSED_COLOUR : CLR_DEFAULT);
+            MarkRefusedCell(*this, nRow, nCol, bRefused, CLR_DEFAULT);
             bChanged = TRUE;
         }
     }

@@ -6,6 +6,13 @@
 
 #include "GridCtrl.h"
 
+// A whole number as typed into a table's cell: FALSE unless the text, blanks aside, is a
+// decimal number from 0 to nMax.
+BOOL ReadWholeNumber(LPCTSTR szText, int nMax, int& nValue);
+// Shows a table's cell as refused, in white on CGridCtrl2::REFUSED_COLOUR, or as accepted, in
+// the grid's text colour on the background given.
+void MarkRefusedCell(CGridCtrl& grid, int nRow, int nCol, BOOL bRefused, COLORREF crAccepted);
+
 class CGridCtrl2 : public CGridCtrl
 {
 public:

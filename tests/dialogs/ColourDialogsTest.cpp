@@ -73,6 +73,57 @@ protected:
         m_doc->ApplyColourChoice(checked);
     }
 
+    // The mixing table of tile colours 0, 2 and 3 in the steps given, filled from the
+    // document.
+    void FillMixTable(CMelange& dlg, CGridCtrl& grid, int nSteps)
+    {
+        Allow({0, 2, 3});
+        m_doc->m_mixCount = nSteps;
+        m_doc->ComputeMixShares();
+        dlg.m_pGrid = &grid;
+        dlg.m_pDoc = m_doc.get();
+        dlg.FillGrid();
+    }
+    // The shares typed into the table's row, from its first colour on.
+    static void TypeShares(CGridCtrl& grid, int nRow, std::initializer_list<LPCWSTR> shares)
+    {
+        int nCol = 1;
+        for (LPCWSTR share : shares)
+            grid.SetItemText(nRow, nCol++, share);
+    }
+
+    // Runs the dialog as a user whose first table is refused: it is typed and OK pressed;
+    // the message box that comes is read and closed; the corrected table is typed and OK
+    // pressed again. The dialog's result.
+    static INT_PTR RefusedThenCorrected(CDialog& dlg, std::function<void(HWND)> typeRefused,
+                                        std::function<void(HWND hBox)> readRefusal,
+                                        std::function<void(HWND)> typeCorrected)
+    {
+        return D::RunSteps(dlg, {
+            [=](HWND hDlg) {
+                typeRefused(hDlg);
+                D::Click(hDlg, IDOK);
+                return true;
+            },
+            [=](HWND hDlg) {
+                HWND hBox = FindOwnedPopup(hDlg);
+                if (hBox == NULL)
+                    return false;
+                readRefusal(hBox);
+                HoldForLooking(hDlg);
+                ::PostMessageW(hBox, WM_COMMAND, IDOK, 0);
+                return true;
+            },
+            [=](HWND hDlg) {
+                if (FindOwnedPopup(hDlg) != NULL)
+                    return false;
+                typeCorrected(hDlg);
+                D::Click(hDlg, IDOK);
+                return true;
+            },
+        });
+    }
+
     // While MOSAIC_DIALOG_SHOTS is set, each dialog stays a moment for a screen capture.
     static void HoldForLooking(HWND hDlg)
     {
@@ -219,18 +270,13 @@ TEST_F(ColourDialogsTest, ChoiceChecksTakeSpaceAndClicksAndNoText)
 }
 
 // The mixing table: a column per allowed colour, a row per step. OK takes the typed shares
-// back within 0 to 100; a step over 101 % keeps the table open, greyed, with the reason
-// shown, and changes nothing; once corrected, OK adds the mix's colours to the image palette.
+// back; a step over 101 % keeps the table open, greyed, with the reason shown, and changes
+// nothing; once corrected, OK adds the mix's colours to the image palette.
 TEST_F(ColourDialogsTest, MixTableRefusesAnOverfullStepThenTakesTheCorrectedShares)
 {
-    Allow({0, 2, 3});
-    m_doc->m_mixCount = 2;
-    m_doc->ComputeMixShares();
     CGridCtrl grid;
     CMelange dlg;
-    dlg.m_pGrid = &grid;
-    dlg.m_pDoc = m_doc.get();
-    dlg.FillGrid();
+    FillMixTable(dlg, grid, 2);
     ASSERT_EQ(4, grid.GetColumnCount());
     ASSERT_EQ(3, grid.GetRowCount());
     EXPECT_EQ(GetLangText(TXT_MIX_STEP), grid.GetItemText(0, 0));
@@ -243,42 +289,23 @@ TEST_F(ColourDialogsTest, MixTableRefusesAnOverfullStepThenTakesTheCorrectedShar
         EXPECT_EQ(CString(L"33"), grid.GetItemText(r, 2));
     }
 
-    auto type = [&grid](int nRow, std::initializer_list<LPCWSTR> shares) {
-        int nCol = 1;
-        for (LPCWSTR share : shares)
-            grid.SetItemText(nRow, nCol++, share);
-    };
     CString strMessage;
     COLORREF overfull = 0, fine = 0;
     int nCountWhileRefused = -1, nShareWhileRefused = -1;
-    const INT_PTR nResult = D::RunSteps(dlg, {
-        [&](HWND hDlg) {
-            type(1, {L"150", L"-5", L"0"});
-            type(2, {L"34", L"34", L"34"});
-            D::Click(hDlg, IDOK);
-            return true;
+    const INT_PTR nResult = RefusedThenCorrected(
+        dlg,
+        [&](HWND) {
+            TypeShares(grid, 1, {L"100", L"0", L"0"});
+            TypeShares(grid, 2, {L"34", L"34", L"34"});
         },
-        [&](HWND hDlg) {
-            HWND hBox = FindOwnedPopup(hDlg);
-            if (hBox == NULL)
-                return false;
+        [&](HWND hBox) {
             strMessage = D::Text(hBox, IDC_MESSAGE_TEXT);
             overfull = grid.GetItemBackColour(2, 3);
             fine = grid.GetItemBackColour(1, 3);
             nCountWhileRefused = m_doc->m_colourCount;
             nShareWhileRefused = m_doc->m_mixPercent[0][0];
-            HoldForLooking(hDlg);
-            ::PostMessageW(hBox, WM_COMMAND, IDOK, 0);
-            return true;
         },
-        [&](HWND hDlg) {
-            if (FindOwnedPopup(hDlg) != NULL)
-                return false;
-            type(2, {L"34", L"34", L"33"});
-            D::Click(hDlg, IDOK);
-            return true;
-        },
-    });
+        [&](HWND) { TypeShares(grid, 2, {L"34", L"34", L"33"}); });
 
     EXPECT_EQ(IDOK, nResult);
     EXPECT_EQ(GetLangText(TXT_MSG_MIX_STEP_OVER_100), strMessage);
@@ -301,24 +328,75 @@ TEST_F(ColourDialogsTest, MixTableRefusesAnOverfullStepThenTakesTheCorrectedShar
     }
 }
 
+// A share that is no whole number from 0 to 100 (letters, 150, -5) is refused, as the other
+// tables refuse their values: every such cell turns red, the message names the first by its
+// colour and step, and nothing is taken until the table is corrected.
+TEST_F(ColourDialogsTest, MixTableRefusesSharesThatAreNoWholeNumberFrom0To100)
+{
+    CGridCtrl grid;
+    CMelange dlg;
+    FillMixTable(dlg, grid, 2);
+    CString strMessage;
+    std::vector<COLORREF> whileRefused;
+    COLORREF shownLast = 0;
+    auto backs = [&grid]() {
+        std::vector<COLORREF> colours;
+        for (int nRow = 1; nRow <= 2; nRow++)
+            for (int nCol = 1; nCol <= 3; nCol++)
+                colours.push_back(grid.GetItemBackColour(nRow, nCol));
+        return colours;
+    };
+    int nShareWhileRefused = -1;
+    const INT_PTR nResult = RefusedThenCorrected(
+        dlg,
+        [&](HWND) {
+            TypeShares(grid, 1, {L"abc", L"50", L"50"});
+            TypeShares(grid, 2, {L" 40 ", L"150", L"-5"});
+            // The cell typed into last is still selected.
+            grid.SetFocusCellRowCol(2, 3);
+            grid.SetSelectedRange(2, 3, 2, 3);
+        },
+        [&](HWND hBox) {
+            strMessage = D::Text(hBox, IDC_MESSAGE_TEXT);
+            whileRefused = backs();
+            nShareWhileRefused = m_doc->m_mixPercent[0][0];
+            grid.UpdateWindow();
+            CRect rect;
+            grid.GetCellRect(2, 3, rect);
+            HDC hDC = ::GetDC(grid.m_hWnd);
+            shownLast = ::GetPixel(hDC, rect.left + 4, rect.top + 4);
+            ::ReleaseDC(grid.m_hWnd, hDC);
+        },
+        [&](HWND) {
+            TypeShares(grid, 1, {L"0", L"50", L"50"});
+            TypeShares(grid, 2, {L"40", L"60", L"0"});
+        });
+    const std::vector<COLORREF> afterwards = backs();
+
+    EXPECT_EQ(IDOK, nResult);
+    CString strExpected;
+    strExpected.Format(GetLangText(TXT_MSG_MIX_SHARE_REFUSED), L"Noir", 0);
+    EXPECT_EQ(strExpected, strMessage);
+    const COLORREF red = RGB(192, 0, 0), white = RGB(255, 255, 255);
+    EXPECT_EQ(std::vector<COLORREF>({red, white, white, white, red, red}), whileRefused);
+    EXPECT_EQ(red, shownLast) << "no selection hides a refused cell";
+    EXPECT_EQ(33, nShareWhileRefused) << "a refused table takes no share";
+    EXPECT_EQ(std::vector<COLORREF>(6, white), afterwards);
+    const int expected[2][3] = {{0, 50, 50}, {40, 60, 0}};
+    const int tiles[] = {0, 2, 3};
+    for (int s = 0; s < 2; s++)
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(expected[s][i], m_doc->m_mixPercent[s][tiles[i]]) << s << ", " << i;
+}
+
 // A step without any share would lay no tile: the table refuses it, greyed, with the reason.
 // A step under 100 % is laid in proportion: where that changes its shares the table says so,
 // step by step, before it closes, and Cancel there returns to the table with nothing taken.
 TEST_F(ColourDialogsTest, MixTableRefusesAnEmptyStepAndTellsWhichStepsItScales)
 {
-    Allow({0, 2, 3});
-    m_doc->m_mixCount = 4;
-    m_doc->ComputeMixShares();
     CGridCtrl grid;
     CMelange dlg;
-    dlg.m_pGrid = &grid;
-    dlg.m_pDoc = m_doc.get();
-    dlg.FillGrid();
-    auto type = [&grid](int nRow, std::initializer_list<LPCWSTR> shares) {
-        int nCol = 1;
-        for (LPCWSTR share : shares)
-            grid.SetItemText(nRow, nCol++, share);
-    };
+    FillMixTable(dlg, grid, 4);
     // The text of the box in front, once it is there; it is then answered.
     auto answerBox = [](HWND hDlg, CString& strText, int nAnswer) {
         HWND hBox = FindOwnedPopup(hDlg);
@@ -336,10 +414,10 @@ TEST_F(ColourDialogsTest, MixTableRefusesAnEmptyStepAndTellsWhichStepsItScales)
     bool bOpenAfterCancel = false;
     const INT_PTR nResult = D::RunSteps(dlg, {
         [&](HWND hDlg) {
-            type(1, {L"0", L"0", L"-3"});
-            type(2, {L"30", L"20", L"0"});
-            type(3, {L"33", L"33", L"33"});
-            type(4, {L"50", L"25", L"26"});
+            TypeShares(grid, 1, {L"0", L"0", L"0"});
+            TypeShares(grid, 2, {L"30", L"20", L"0"});
+            TypeShares(grid, 3, {L"33", L"33", L"33"});
+            TypeShares(grid, 4, {L"50", L"25", L"26"});
             D::Click(hDlg, IDOK);
             return true;
         },
@@ -354,7 +432,7 @@ TEST_F(ColourDialogsTest, MixTableRefusesAnEmptyStepAndTellsWhichStepsItScales)
         [&](HWND hDlg) {
             if (!noBox(hDlg))
                 return false;
-            type(1, {L"10", L"0", L"10"});
+            TypeShares(grid, 1, {L"10", L"0", L"10"});
             D::Click(hDlg, IDOK);
             return true;
         },
@@ -393,7 +471,8 @@ TEST_F(ColourDialogsTest, MixTableRefusesAnEmptyStepAndTellsWhichStepsItScales)
 }
 
 // The options show each allowed colour's rule, start and step, the steps and their
-// direction; OK hands them back (start and step within 0 to 100).
+// direction; OK hands them back. A start or step that is no whole number from 0 to 100 is
+// refused in red, naming its colour, until it is corrected.
 TEST_F(ColourDialogsTest, OptionsShowAndHandBackTheRules)
 {
     Allow({1, 2});
@@ -422,21 +501,38 @@ TEST_F(ColourDialogsTest, OptionsShowAndHandBackTheRules)
     for (int r = 0; r < 3; r++)
         EXPECT_EQ(rules[r], pCombo->GetOptions()[r]);
 
-    CString strSteps;
-    const INT_PTR nResult = D::Run(dlg, [&](HWND hDlg) {
-        strSteps = D::Text(hDlg, IDC_MIXOPT_STEPS);
-        D::SetText(hDlg, IDC_MIXOPT_STEPS, L"5");
-        D::SetCheck(hDlg, IDC_MIXOPT_VERTICAL, BST_UNCHECKED);
-        D::SetCheck(hDlg, IDC_MIXOPT_HORIZONTAL, BST_CHECKED);
-        grid.SetItemText(1, 1, rules[MixRising]);
-        grid.SetItemText(1, 2, L"-10");
-        grid.SetItemText(1, 3, L"25");
-        grid.SetItemText(2, 1, L"");   // no rule read: the colour keeps its own
-        grid.SetItemText(2, 3, L"300");
-        HoldForLooking(hDlg);
-        D::Click(hDlg, IDOK);
-    });
+    CString strSteps, strMessage;
+    std::vector<COLORREF> whileRefused;
+    const INT_PTR nResult = RefusedThenCorrected(
+        dlg,
+        [&](HWND hDlg) {
+            strSteps = D::Text(hDlg, IDC_MIXOPT_STEPS);
+            D::SetText(hDlg, IDC_MIXOPT_STEPS, L"5");
+            D::SetCheck(hDlg, IDC_MIXOPT_VERTICAL, BST_UNCHECKED);
+            D::SetCheck(hDlg, IDC_MIXOPT_HORIZONTAL, BST_CHECKED);
+            grid.SetItemText(1, 1, rules[MixRising]);
+            grid.SetItemText(1, 2, L"-10");
+            grid.SetItemText(1, 3, L"25");
+            grid.SetItemText(2, 1, L"");   // no rule read: the colour keeps its own
+            grid.SetItemText(2, 3, L"300");
+        },
+        [&](HWND hBox) {
+            strMessage = D::Text(hBox, IDC_MESSAGE_TEXT);
+            for (int nRow = 1; nRow <= 2; nRow++)
+                for (int nCol = 2; nCol <= 3; nCol++)
+                    whileRefused.push_back(grid.GetItemBackColour(nRow, nCol));
+        },
+        [&](HWND) {
+            grid.SetItemText(1, 2, L"0");
+            grid.SetItemText(2, 3, L"100");
+        });
     ASSERT_EQ(IDOK, nResult);
+    CString strExpected;
+    strExpected.Format(GetLangText(TXT_MSG_MIX_RULE_REFUSED), L"Blanc");
+    EXPECT_EQ(strExpected, strMessage);
+    const COLORREF red = RGB(192, 0, 0);
+    EXPECT_EQ(std::vector<COLORREF>({red, CLR_DEFAULT, CLR_DEFAULT, red}), whileRefused);
+    EXPECT_EQ(CLR_DEFAULT, grid.GetItemBackColour(2, 3)) << "corrected, no longer red";
     dlg.ApplyTo(*m_doc);
 
     EXPECT_EQ(CString(L"4"), strSteps);

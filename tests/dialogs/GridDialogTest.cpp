@@ -17,6 +17,7 @@
 #include "Melange.h"
 #include "OptionsMelange.h"
 #include "SelCouleurs.h"
+#include "VitrolanDoc.h"
 #include "resource.h"
 
 namespace
@@ -168,9 +169,10 @@ TEST_F(GridDialogTest, GridDialogsBindTheCallersGridOnEveryRun)
                 dwExStyle = grid.GetExStyle();
                 nBarState = grid.GetScrollBarState();
                 HoldForLooking(hDlg);
-                D::Click(hDlg, IDOK);
+                // Cancel: the tables' texts are no values their OK would take.
+                D::Click(hDlg, IDCANCEL);
             });
-            EXPECT_EQ(nResult, IDOK) << "run " << nRun;
+            EXPECT_EQ(nResult, IDCANCEL) << "run " << nRun;
             EXPECT_TRUE(bBound) << "run " << nRun;
             EXPECT_EQ(grid.m_hWnd, nullptr) << "run " << nRun;
             EXPECT_TRUE(dwStyle & WS_VSCROLL) << "the vertical bar always shows";
@@ -365,4 +367,97 @@ TEST_F(GridDialogTest, KeysReachTheTableInsideItsDialog)
     EXPECT_EQ(CString(L"w"), strAfterEscape);
 }
 
+// What the table refuses shows in red on screen, every cell of it: also the cell the user
+// typed into last, which is still selected when OK is pressed, whether it holds letters or a
+// number past 255.
+TEST_F(GridDialogTest, ThePaletteTableShowsEveryCellItRefusesInRed)
+{
+    struct Typing
+    {
+        int nRow, nCol;
+        LPCWSTR text;
+    };
+    const std::vector<std::vector<Typing>> cases = {
+        {{1, CGridCtrl2::COL_RED, L"300"}, {2, CGridCtrl2::COL_GREEN, L"ab"}},
+        {{2, CGridCtrl2::COL_GREEN, L"ab"}, {1, CGridCtrl2::COL_RED, L"300"}},
+        {{3, CGridCtrl2::COL_SYMBOL, L"a"}},
+    };
+    for (const std::vector<Typing>& typings : cases)
+    {
+        SCOPED_TRACE(CStringA(typings.back().text).GetString());
+        std::unique_ptr<CVitrolanDoc> pDoc(new CVitrolanDoc);
+        for (int i = 0; i < 3; i++)
+        {
+            pDoc->m_tilePalette.m_colours[i] = {(BYTE)(50 * i), 100, 150, 1};
+            pDoc->m_tilePalette.m_colourNames[i].Format(L"C%d", i);
+            pDoc->m_tilePalette.m_symbols[i].Format(L"%c", L'a' + i);
+        }
+        pDoc->m_tileColourCount = 3;
+        pDoc->FillPaletteGrid();
+        CGridCtrl2& grid = *pDoc->m_paletteGrid;
+        CDialPalette dlg;
+        dlg.m_pGrid = &grid;
+        dlg.m_pDoc = pDoc.get();
+        // As the user types: a click on the cell, its first character to the table, which
+        // opens the cell's editor for the others and Enter.
+        std::vector<CDialogDriver::Step> steps;
+        for (const Typing& t : typings)
+        {
+            steps.push_back([&grid, t](HWND) {
+                CRect rect;
+                grid.GetCellRect(t.nRow, t.nCol, rect);
+                const LPARAM lPoint = MAKELPARAM(rect.CenterPoint().x, rect.CenterPoint().y);
+                grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+                grid.SendMessage(WM_LBUTTONUP, 0, lPoint);
+                ::PostMessageW(::GetFocus(), WM_CHAR, t.text[0], 1);
+                return true;
+            });
+            steps.push_back([t](HWND) {
+                HWND hEdit = ::GetFocus();
+                for (const WCHAR* p = t.text + 1; *p; p++)
+                    ::PostMessageW(hEdit, WM_CHAR, *p, 1);
+                D::Key(hEdit, VK_RETURN);
+                ::PostMessageW(hEdit, WM_CHAR, VK_RETURN, 1);
+                return true;
+            });
+        }
+        std::vector<COLORREF> shown;
+        steps.push_back([](HWND hDlg) {
+            D::Click(hDlg, IDOK);
+            return true;
+        });
+        steps.push_back([&](HWND hDlg) {
+            HWND hBox = FindOwnedPopup(hDlg);
+            if (hBox == NULL)
+                return false;
+            ::PostMessageW(hBox, WM_COMMAND, IDOK, 0);
+            return true;
+        });
+        steps.push_back([&](HWND hDlg) {
+            if (FindOwnedPopup(hDlg) != NULL)
+                return false;
+            grid.UpdateWindow();
+            grid.UpdateWindow();
+            HDC hDC = ::GetDC(grid.m_hWnd);
+            for (const Typing& t : typings)
+            {
+                CRect rect;
+                grid.GetCellRect(t.nRow, t.nCol, rect);
+                shown.push_back(::GetPixel(hDC, rect.left + 4, rect.top + 4));
+            }
+            ::ReleaseDC(grid.m_hWnd, hDC);
+            HoldForLooking(hDlg);
+            D::Key(hDlg, VK_ESCAPE);
+            ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        });
+        D::RunSteps(dlg, steps);
+        for (size_t i = 0; i < typings.size(); i++)
+            EXPECT_EQ(grid.GetItemText(typings[i].nRow, typings[i].nCol),
+                      CString(typings[i].text));
+        EXPECT_EQ(std::vector<COLORREF>(typings.size(), CGridCtrl2::REFUSED_COLOUR), shown);
+    }
+}
+
 } // namespace
+

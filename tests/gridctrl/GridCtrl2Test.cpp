@@ -95,6 +95,8 @@ TEST_F(PaletteGrid, ARefusedValueIsFlaggedAndLeavesTheSwatch)
     EXPECT_EQ(CGridCtrl2::REFUSED_COLOUR, m_grid.GetItemBackColour(2, CGridCtrl2::COL_RED));
     EXPECT_EQ(CLR_DEFAULT, m_grid.GetItemBackColour(2, CGridCtrl2::COL_GREEN));
     EXPECT_EQ(CGridCtrl2::REFUSED_COLOUR, m_grid.GetItemBackColour(2, CGridCtrl2::COL_BLUE));
+    // In white, which reads on the red.
+    EXPECT_EQ(RGB(255, 255, 255), m_grid.GetCell(2, CGridCtrl2::COL_RED)->GetTextColour());
     COLORREF clr;
     EXPECT_FALSE(m_grid.GetRowColour(2, clr));
     EXPECT_FALSE(PaintPending());
@@ -104,6 +106,7 @@ TEST_F(PaletteGrid, ARefusedValueIsFlaggedAndLeavesTheSwatch)
     EXPECT_EQ(RGB(44, 20, 255), m_grid.GetItemBackColour(2, CGridCtrl2::COL_SWATCH));
     EXPECT_EQ(CLR_DEFAULT, m_grid.GetItemBackColour(2, CGridCtrl2::COL_RED));
     EXPECT_EQ(CLR_DEFAULT, m_grid.GetItemBackColour(2, CGridCtrl2::COL_BLUE));
+    EXPECT_EQ(CLR_DEFAULT, m_grid.GetCell(2, CGridCtrl2::COL_RED)->GetTextColour());
 
     // More colour rows than rows: the missing ones change nothing, paint after paint.
     m_grid.SetColourRowCount(9);
