@@ -1157,6 +1157,68 @@ TEST_F(ToolWindow, EditsAtTheEdgeOfAnOpenedPictureChangeOnlyTheirTiles)
         }
 }
 
+// A block pasted onto the last row of a picture opened in a pattern whose last row is cut: the
+// view repaints what the paste changed, so that the screen holds what a paint of the whole
+// window gives, and the row lies cut along the mosaic's edge in the pasted colours.
+TEST_F(ToolWindow, APasteOntoTheLastRowIsShownWhole)
+{
+    for (int type : {PavingCircles, PavingScales1, PavingHexagons})
+        for (int rows : {11, 12})
+        {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", " << rows << " rows");
+            OpenPicture(12, rows, type);
+            m_pDoc->m_selectTool = 1;
+            Drag(PointOn(3, 2), PointOn(5, 3));
+            Command(ID_EDIT_COPY);
+            ASSERT_EQ(1, m_pDoc->m_copyValid);
+            for (int step = 0; step < rows - 4; step++)
+                Key(VK_DOWN);
+            ASSERT_EQ(rows - 1, SelectedBlock().lastRow);
+            Repaint();
+            const int colour = Get(4, 3).colour[0];
+            Command(ID_EDIT_PASTE);
+            m_pDoc->m_selectTool = 0;
+            EXPECT_EQ(colour, Get(4, rows - 1).colour[0]);
+            ExpectPatternBorder();
+            m_pView->UpdateWindow();
+            const std::vector<COLORREF> painted = Screen();
+            Repaint();
+            EXPECT_TRUE(painted == Screen());
+        }
+}
+
+// The cell tool on a region that reaches the border: its halves go with the rest of the region
+// and come back as the pattern lays them, and the place outside the mosaic that the region's
+// colour reaches lays no tile at either click.
+TEST_F(ToolWindow, CellToolTakesTheBordersHalvesAlongAndLeavesOutsidePlacesEmpty)
+{
+    Load(8, 9, PavingDiamonds, 24);
+    const std::vector<double> counts = CountTotals();
+    // Columns 5 to 7 of rows 0 and 1: halves of row 0, a half in the last column of row 1, and
+    // the place outside the mosaic at the end of row 0.
+    for (int r = 0; r < 2; r++)
+        for (int c = 5; c < 8; c++)
+        {
+            const Cell cell = Get(c, r);
+            m_pDoc->m_workingMap.SetCell(c, r, cell.shape, cell.kind, 77, 77, 77, 77, 0, 0, 0, 0);
+        }
+    Settle();
+    const CPoint pt = PointOn(5, 1);
+    m_pDoc->m_toggleTool = 1;
+    Click(pt);
+    for (int r = 0; r < 2; r++)
+        for (int c = 5; c < 8; c++)
+            EXPECT_EQ(ShapeHole, Get(c, r).shape) << c << "," << r;
+    m_pDoc->CountTilesPerColour();
+    EXPECT_EQ(counts[0] - 2, m_pDoc->m_countTotals[0]);
+    EXPECT_EQ(counts[1] - 3, m_pDoc->m_countTotals[1]);
+    Repaint();
+    Click(pt);
+    m_pDoc->m_toggleTool = 0;
+    ExpectPatternBorder();
+    EXPECT_EQ(counts, CountTotals());
+}
+
 // A click below the mosaic's cut edge or beside its last column, where the last tiles' boxes
 // reach but no tile is laid, paints nothing.
 TEST_F(ToolWindow, AClickPastTheBorderCutPaintsNothing)
