@@ -1080,6 +1080,29 @@ TEST_F(ToolWindow, BrushOnTheEdgeOfEveryPatternKeepsTheBorder)
         }
 }
 
+// A stamp as large as the mosaic lays every cell in its colour, those of the border as their
+// places have them.
+TEST_F(ToolWindow, TextStampOnTheBorderLaysItsPartialTiles)
+{
+    for (int type : {PavingHexagons, PavingScales2})
+    {
+        SCOPED_TRACE(type);
+        Load(10, 9, type, 20);
+        m_pDoc->m_textImage.Create(0, 10, 9);
+        m_pDoc->m_textImage.FillBytes(1);
+        m_pDoc->m_textStampTool = 1;
+        PressImageColour(kNewColour);
+        Move(CPoint(100, 60));
+        Click(CPoint(100, 60));
+        ExpectPatternBorder();
+        for (int r = 0; r < 9; r++)
+            for (int c = 0; c < 10; c++)
+                if (Get(c, r).shape != ShapeHole)
+                    EXPECT_EQ(kNewColour, Get(c, r).colour[0]) << c << "," << r;
+        m_pDoc->m_textImage.Free();
+    }
+}
+
 // A picture opened in each pattern shows its border as the edits lay it, and an edit at its
 // edge - the last row, column 0 and the last column of shifted and unshifted rows, the four
 // corners - changes the cells it touches and no other cell or pixel, and leaves the counts of
