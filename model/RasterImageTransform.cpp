@@ -316,7 +316,17 @@ void CRasterImage::CopyCellsKeepingBorder(int pavingType, int cols, int rows,
         }
     // The border's partial tiles move as the whole tiles they are cut from.
     ClearBorderCodes(pavingType, cols, rows, source);
-    CopyCellsRect(this, source, target, mode);
+    try
+    {
+        CopyCellsRect(this, source, target, mode);
+    }
+    catch (...)
+    {
+        // No room for the copy: the map goes back as it was.
+        before.CopyCellsRect(this, corner, reach, 0);
+        before.Free();
+        throw;
+    }
     for (int row = reach.top; row < reach.bottom; ++row)
         for (int col = reach.left; col < reach.right; ++col)
         {
