@@ -325,11 +325,9 @@ void CVitrolanDoc::RedrawSelectionArea()
 
 void CVitrolanDoc::CopyCellsKeepingBorder(const RECT& source, const RECT& target, int nMode)
 {
-    // The border's partial tiles belong to their places, not to the cells: they are taken
-    // off before the cells move and laid again where the pattern has them.
-    ClearBorderCodes();
-    m_workingMap.CopyCellsRect(&m_workingMap, source, target, nMode);
-    SetBorderCodes();
+    // The border's partial tiles belong to their places, not to the cells; the rest of the
+    // mosaic is not touched.
+    m_workingMap.CopyCellsKeepingBorder(m_pavingType, m_cols, m_rows, source, target, nMode);
 }
 
 void CVitrolanDoc::MirrorSelection(int nMode, UINT nUndoTextId)

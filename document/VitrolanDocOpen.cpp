@@ -491,6 +491,9 @@ BOOL CVitrolanDoc::OnOpenDocument(LPCTSTR lpszPathName)
     {
         m_committedMap.CopyBlock(&m_workingMap, 4 * m_cols, 4 * m_rows);
     }
+    // The border lies as the pattern lays it from the start, as every edit lays it: a
+    // picture, an older mosaic or a file saved without it shows the same edge as after an edit.
+    SetBorderCodes();
     SyncPaletteBars();
     m_workingMap.CopyBlock(&m_committedMap, 4 * m_cols, 4 * m_rows);
     m_dirty = 0;

@@ -32,7 +32,13 @@ int CVitrolanDoc::FloodToggleCells(int x, int y)
         CRasterImage& plane = m_clipboardMap;
         if (PrepareRegionPlane(&plane, &m_workingMap, m_cols, m_rows) &&
             TagRegionInPlane(&plane, m_cols, m_rows, x, y))
+        {
+            // A partial tile of the border comes and goes as the tile it is cut from, and a
+            // place outside the mosaic stays empty.
+            ClearBorderCodes();
             m_workingMap.ToggleCellsInRegion(&plane, m_cols, m_rows);
+            SetBorderCodes();
+        }
     }
     SetUndoItem(TXT_UNDO_TOGGLE_CELLS);
     m_undoPending = 1;

@@ -95,6 +95,11 @@ public:
     static void SetBorderCodes(CRasterImage* map, int pavingType, int cols, int rows,
                                int unused1, int unused2);
     void ClearBorderCodes(int pavingType, int cols, int rows, int unused1, int unused2);
+    // The same over the cells of a block only ({left, top, right, bottom} in tiles, right and
+    // bottom past its end): an edit lays the border again where it wrote and nowhere else.
+    static void SetBorderCodes(CRasterImage* map, int pavingType, int cols, int rows,
+                               const RECT& cells);
+    void ClearBorderCodes(int pavingType, int cols, int rows, const RECT& cells);
     // A change of paving pattern: every cell that still holds what the old pattern laid takes
     // what the new one lays, and every other cell, the user's, stays as it is. patternCells
     // (may be NULL) is a cols x rows plane, 1 where the pattern laid the cell's shape: it
@@ -127,6 +132,12 @@ public:
     void DeleteRows(int n);
     void CopyCellsRect(CRasterImage* dest, const RECT& source, const RECT& target,
                        int mode) const;
+    // CopyCellsRect within this map (paste, mirrors) on a paving pattern of cols x rows tiles:
+    // the border's partial tiles of the source move as the whole tiles they are cut from, a
+    // place outside the mosaic takes nothing along (the cell it would reach stays), and every
+    // cell reached then lies as its place in the pattern has it.
+    void CopyCellsKeepingBorder(int pavingType, int cols, int rows, const RECT& source,
+                                const RECT& target, int mode);
     void ResampleCells(const CRasterImage* source, int cols, int rows, double factor, int mode);
     void MajorityFilterCells(CRasterImage* dest, int size, int cols, int rows) const;
     void GenerateTriangles();

@@ -8,6 +8,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -28,6 +29,28 @@ void ClampToMap(const CRasterImage& map, int& cols, int& rows)
     if (rows > map.height / CellBlock)
         rows = map.height / CellBlock;
 }
+
+RECT WholeGrid(int cols, int rows)
+{
+    RECT all = {0, 0, cols, rows};
+    return all;
+}
+
+// The cells of a block that a border operation visits: inside the caller's cols x rows grid
+// and inside the map.
+struct CellRange
+{
+    int col0, col1, row0, row1;
+
+    CellRange(const CRasterImage& map, int cols, int rows, const RECT& cells)
+    {
+        ClampToMap(map, cols, rows);
+        col0 = std::max<int>(cells.left, 0);
+        row0 = std::max<int>(cells.top, 0);
+        col1 = std::min<int>(cells.right, cols);
+        row1 = std::min<int>(cells.bottom, rows);
+    }
+};
 
 // What the border pattern of a paving type writes into cell (col, row) of a cols x rows map;
 // false where it writes nothing.
@@ -340,24 +363,31 @@ int MixBand(int pos, int first, double step, int count)
 
 } // namespace
 
-// A cell the user removed stays removed: the pattern lays no part of a tile into a hole.
 void CRasterImage::SetBorderCodes(CRasterImage* map, int pavingType, int cols, int rows,
                                   int /*unused1*/, int /*unused2*/)
 {
+    SetBorderCodes(map, pavingType, cols, rows, WholeGrid(cols, rows));
+}
+
+// A cell the user removed stays removed: the pattern lays no part of a tile into a hole. A cell
+// that lies as its place's partial tile already keeps its colours, also those of parts a mix
+// gave colours of their own: laying the border again must not change what the screen shows.
+void CRasterImage::SetBorderCodes(CRasterImage* map, int pavingType, int cols, int rows,
+                                  const RECT& cells)
+{
     if (map == NULL || !HoldsCells(*map))
         return;
-    int visitCols = cols, visitRows = rows;
-    ClampToMap(*map, visitCols, visitRows);
-    for (int col = 0; col < visitCols; ++col)
+    const CellRange range(*map, cols, rows, cells);
+    for (int col = range.col0; col < range.col1; ++col)
     {
-        for (int row = 0; row < visitRows; ++row)
+        for (int row = range.row0; row < range.row1; ++row)
         {
             int kind = 0, shape = 0;
             if (!BorderCellCode(pavingType, cols, rows, col, row, kind, shape))
                 continue;
             int s = 0, k = 0, a = 0, b = 0, c = 0, d = 0, va = 0, vb = 0, vc = 0, vd = 0;
             map->GetCell(col, row, s, k, a, b, c, d, va, vb, vc, vd);
-            if (s == ShapeHole)
+            if (s == ShapeHole || (s == shape && k == kind))
                 continue;
             b = a;
             if (kind == CellQuarters)
@@ -367,29 +397,42 @@ void CRasterImage::SetBorderCodes(CRasterImage* map, int pavingType, int cols, i
     }
 }
 
-// Only cells that still hold what the pattern wrote become whole again: the user's holes and
-// cut tiles along the border survive a change of paving pattern.
 void CRasterImage::ClearBorderCodes(int pavingType, int cols, int rows, int /*unused1*/,
                                     int /*unused2*/)
 {
+    ClearBorderCodes(pavingType, cols, rows, WholeGrid(cols, rows));
+}
+
+// Only cells that still hold what the pattern wrote become whole again: the user's holes and
+// cut tiles along the border survive a change of paving pattern. The whole tile shows the
+// colour its partial tile showed.
+void CRasterImage::ClearBorderCodes(int pavingType, int cols, int rows, const RECT& cells)
+{
     if (!HoldsCells(*this))
         return;
-    int visitCols = cols, visitRows = rows;
-    ClampToMap(*this, visitCols, visitRows);
-    for (int col = 0; col < visitCols; ++col)
+    const CellRange range(*this, cols, rows, cells);
+    for (int col = range.col0; col < range.col1; ++col)
     {
-        for (int row = 0; row < visitRows; ++row)
+        for (int row = range.row0; row < range.row1; ++row)
         {
             int kind = 0, shape = 0;
             if (!BorderCellCode(pavingType, cols, rows, col, row, kind, shape))
                 continue;
-            int s = 0, k = 0, a = 0, b = 0, c = 0, d = 0, va = 0, vb = 0, vc = 0, vd = 0;
-            GetCell(col, row, s, k, a, b, c, d, va, vb, vc, vd);
+            int s = 0, k = 0, colour[4] = {0, 0, 0, 0}, va = 0, vb = 0, vc = 0, vd = 0;
+            GetCell(col, row, s, k, colour[0], colour[1], colour[2], colour[3], va, vb, vc, vd);
             if (s != shape || k != kind)
                 continue;
             if (row == 0 && pavingType == PavingTriangles && rows % 2 == 1)
-                b = a;
-            SetCell(col, row, ShapeWhole, CellWhole, a, b, c, d, va, vb, vc, vd);
+                colour[1] = colour[0];
+            const int laid = PartsOfShapeCode(kind, shape);
+            for (int p = 0; p < 4; ++p)
+                if (laid > 0 && (laid & (1 << p)) != 0)
+                {
+                    colour[0] = colour[p];
+                    break;
+                }
+            SetCell(col, row, ShapeWhole, CellWhole, colour[0], colour[1], colour[2], colour[3],
+                    va, vb, vc, vd);
         }
     }
 }

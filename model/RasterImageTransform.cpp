@@ -11,6 +11,10 @@
 namespace
 {
 
+// Shape and kind that mark, during a move of a block, a cell taken from a place outside the
+// mosaic; no cell kind or shape code has this value.
+const int kNoPlace = 0xFF;
+
 struct Cell
 {
     int shape;
@@ -272,6 +276,70 @@ void CRasterImage::CopyCellsRect(CRasterImage* dest, const RECT& source, const R
             WriteCell(*dest, (int)destCol, (int)destRow, cell);
         }
     }
+}
+
+void CRasterImage::CopyCellsKeepingBorder(int pavingType, int cols, int rows,
+                                          const RECT& source, const RECT& target, int mode)
+{
+    if (!HasCells(*this))
+        return;
+    // Every cell the move may reach, and a cell more on each side: a mirror of shifted rows
+    // may place a tile past the block's end.
+    RECT reach;
+    reach.left = std::max<LONG>(std::min(source.left, target.left) - 1, 0);
+    reach.top = std::max<LONG>(std::min(source.top, target.top) - 1, 0);
+    reach.right = std::min<LONG>(std::max(source.right, target.right) + 1,
+                                 std::min(cols, width / CellBlock));
+    reach.bottom = std::min<LONG>(std::max(source.bottom, target.bottom) + 1,
+                                  std::min(rows, height / CellBlock));
+    if (reach.left >= reach.right || reach.top >= reach.bottom)
+        return;
+    const int w = reach.right - reach.left, h = reach.bottom - reach.top;
+    CRasterImage before;
+    before.Create(0, CellBlock * w, CellBlock * h);
+    const RECT corner = {0, 0, w, h};
+    CopyCellsRect(&before, reach, corner, 0);
+
+    // A place outside the mosaic holds no tile to take along: it is marked, and where its mark
+    // lands the cell that was there stays.
+    for (int row = source.top; row < source.bottom; ++row)
+        for (int col = source.left; col < source.right; ++col)
+        {
+            int kind = 0, shape = 0;
+            Cell cell;
+            if (!PavingBorderCell(pavingType, cols, rows, col, row, kind, shape) ||
+                shape != ShapeHole || !Inside(*this, col, row))
+                continue;
+            ReadCell(*this, col, row, cell);
+            cell.shape = cell.kind = kNoPlace;
+            WriteCell(*this, col, row, cell);
+        }
+    // The border's partial tiles move as the whole tiles they are cut from.
+    ClearBorderCodes(pavingType, cols, rows, source);
+    try
+    {
+        CopyCellsRect(this, source, target, mode);
+    }
+    catch (...)
+    {
+        // No room for the copy: the map goes back as it was.
+        before.CopyCellsRect(this, corner, reach, 0);
+        before.Free();
+        throw;
+    }
+    for (int row = reach.top; row < reach.bottom; ++row)
+        for (int col = reach.left; col < reach.right; ++col)
+        {
+            Cell cell;
+            ReadCell(*this, col, row, cell);
+            if (cell.kind != kNoPlace)
+                continue;
+            ReadCell(before, col - reach.left, row - reach.top, cell);
+            WriteCell(*this, col, row, cell);
+        }
+    before.Free();
+    // Every place the cells reached shows what the pattern lays there.
+    SetBorderCodes(this, pavingType, cols, rows, reach);
 }
 
 void CRasterImage::ResampleCells(const CRasterImage* source, int cols, int rows, double factor,

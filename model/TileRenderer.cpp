@@ -194,6 +194,9 @@ bool InnerJoint(const Pass& p, const CellInfo& cell, int col, int row, int x, in
     const int h = p.h;
     const bool squares = p.type == PavingSquares;
     const bool lastColumn = col == p.columnEnd - 1;
+    // A shifted row is cut at both sides of the mosaic: the line through its first and last
+    // tiles is the mosaic's edge there, not a joint between two parts.
+    const bool sideCut = (col == 0 || lastColumn) && IsShiftedRow(p.type, p.rows, row);
     switch (cell.kind)
     {
     case CellDiagonalB3:
@@ -207,6 +210,8 @@ bool InnerJoint(const Pass& p, const CellInfo& cell, int col, int row, int x, in
             return y == h - 1;
         return y == h;
     case CellHalvesBytes:
+        if (sideCut)
+            return false;
         if (!squares && p.type != PavingHexagons && !lastColumn)
             return x == h;
         return x == h - 1;
@@ -217,27 +222,28 @@ bool InnerJoint(const Pass& p, const CellInfo& cell, int col, int row, int x, in
             hx = hy = h - 1;
         else if (p.type == PavingHexagons || lastColumn)
             hx = h - 1;
+        const bool vx = x == hx && !sideCut;
         switch (cell.shape)
         {
         case 0: case 9: case 10: case 11: case 12:
-            return x == hx || y == hy;
+            return vx || y == hy;
         case 1:
-            return x == hx || (y == hy && x < hx);
+            return vx || (y == hy && x < hx);
         case 2:
-            return x == hx || (y == hy && x > hx);
+            return vx || (y == hy && x > hx);
         case 3:
-            return y <= hy && (x == hx || y == hy);
+            return y <= hy && (vx || y == hy);
         case 4:
-            return y == hy || (x == hx && y > hy);
+            return y == hy || (vx && y > hy);
         case 5:
-            return (y <= hy && (x == 0 || x == hx || (y == hy && x < hx))) ||
+            return (y <= hy && (x == 0 || vx || (y == hy && x < hx))) ||
                    (squares && y == 0 && x < hx);
         case 6:
-            return (x == hx && y > hy) || (y == hy && x < hx) || (squares && x == 0 && y > hy);
+            return (vx && y > hy) || (y == hy && x < hx) || (squares && x == 0 && y > hy);
         case 7:
-            return (x == hx && y < hy) || (y == hy && x >= hx) || (squares && y == 0 && x > hx);
+            return (vx && y < hy) || (y == hy && x >= hx) || (squares && y == 0 && x > hx);
         case 8:
-            return (x == hx && y >= hy) || (y == hy && x >= hx);
+            return (vx && y >= hy) || (y == hy && x >= hx);
         default:
             return false;
         }
@@ -434,12 +440,13 @@ int PixelCode(const Pass& p, const CellInfo& cell, int col, const RowState& r, i
 }
 
 // Codes of the pixels of one picture row for each kind, shape and column class of cell met
-// on it. Without labels and neighbour joints a code depends on nothing else, so a row of
-// many split tiles works each pattern out once.
+// on it (the mosaic's first column, its last, or another). Without labels and neighbour
+// joints a code depends on nothing else, so a row of many split tiles works each pattern out
+// once.
 class CodeRows
 {
 public:
-    CodeRows() : m_slots((size_t)(CellTriangles + 1) * 256 * 2) {}
+    CodeRows() : m_slots((size_t)(CellTriangles + 1) * 256 * 3) {}
 
     // The codes of x = 0 to n - 1 (CodeLeave where the mask is 0).
     const short* Get(const Pass& p, const CellInfo& cell, int col, const RowState& r)
@@ -451,8 +458,8 @@ public:
             ++m_stamp;
             m_codes.clear();
         }
-        const bool lastColumn = col == p.columnEnd - 1;
-        Slot& slot = m_slots[((size_t)cell.kind * 256 + (cell.shape & 255)) * 2 + lastColumn];
+        const int columnClass = col == p.columnEnd - 1 ? 1 : col == 0 ? 2 : 0;
+        Slot& slot = m_slots[((size_t)cell.kind * 256 + (cell.shape & 255)) * 3 + columnClass];
         if (slot.stamp != m_stamp)
         {
             slot.stamp = m_stamp;
@@ -612,6 +619,12 @@ void OutsideSpan(Pass& p, const RowState& r, int x0, int x1, int px, int py)
         }
         Put(dst, colour);
     }
+}
+
+// A whole picture row outside the mosaic.
+void OutsideRow(Pass& p, const RowState& r, int py)
+{
+    OutsideSpan(p, r, 0, p.width, 0, py);
 }
 
 // Pixels x0 to x1 - 1 of cell col on picture row py, starting at picture x px.
@@ -1186,8 +1199,12 @@ void RunPass(Pass& p, int firstRow)
                            (size_t)(py + 1 - filled) * p.width);
                 filled = py + 1;
             }
-            // Shifted rows start half a tile to the left.
-            DrawPictureRow(p, r, cells, r.shifted ? h : 0, py);
+            // The lower half of the last row lies past the border's cut, gaps between round
+            // tiles included. Shifted rows start half a tile to the left.
+            if (r.row == p.rows - 1 && r.y < h && !StartsWithWholeBand(p.type))
+                OutsideRow(p, r, py);
+            else
+                DrawPictureRow(p, r, cells, r.shifted ? h : 0, py);
         }
         else if (p.hitByKey || py == p.hitY)
         {
@@ -1459,6 +1476,21 @@ RECT MosaicTileBox(int n, int rows, int firstColumn, int firstRow, int pavingTyp
     box.right = box.left + n;
     box.bottom = box.top + n;
     return box;
+}
+
+POINT MosaicLaidEnd(int n, int cols, int rows, int firstColumn, int firstRow, int pavingType)
+{
+    const RowTops tops(n, rows, firstRow, pavingType);
+    POINT end;
+    // Every pattern but squares lays its last column as the left half of a tile on shifted
+    // rows and none on the others; the patterns that show their first row from its middle end
+    // with the upper half of their last row.
+    const bool halfEdges = pavingType != PavingSquares;
+    end.x = n * (cols - firstColumn - (halfEdges ? 1 : 0));
+    end.y = tops.Top(rows - 1) + n;
+    if (!StartsWithWholeBand(pavingType))
+        end.y -= tops.HalfTile();
+    return end;
 }
 
 BOOL MosaicTileAtPlace(int n, int cols, int rows, int firstColumn, int firstRow, int pavingType,

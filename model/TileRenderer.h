@@ -117,6 +117,11 @@ struct TileBlock
 RECT MosaicTileBox(int n, int rows, int firstColumn, int firstRow, int pavingType, int col,
                    int row);
 
+// The picture point just past the mosaic as laid: x the end of its last whole column (the
+// border's half tiles end there too), y the end of its last row, at the border's cut for the
+// patterns that show their first row from its middle. Beyond it the picture shows no tile.
+POINT MosaicLaidEnd(int n, int cols, int rows, int firstColumn, int firstRow, int pavingType);
+
 // The tile whose place in the pattern holds picture point (x, y), whether a tile is drawn
 // there or not (a joint, the gap between round tiles): the row whose band starts last at or
 // above y, the column from x on that row. FALSE beyond the mosaic's rows and columns.

@@ -88,6 +88,10 @@ BOOL LocateTile(const ShownMosaic& m, int nCutMode, CPoint pt, TileSpot& spot)
     const int n = m.n;
     if (n < 1 || pt.x < 0 || pt.y < 0 || pt.x >= m.width || pt.y >= m.height)
         return FALSE;
+    // Past the border's cut the places of its partial tiles hold nothing.
+    const POINT end = MosaicLaidEnd(n, m.cols, m.rows, m.originCol, m.originRow, P);
+    if (pt.x >= end.x || pt.y >= end.y)
+        return FALSE;
     MosaicHit hit;
     int nCol = 0, nRow = 0;
     const BOOL bHit = HitTestMosaic(m.width, m.height, m.map, n, m.cols, m.rows, m.originCol,
@@ -252,8 +256,8 @@ BOOL ShadeVariants(int variants[4], UINT nKey, int nPaletteKind)
 
 // ---- Brush ----------------------------------------------------------------------------------
 
-void PaintBrushCells(CRasterImage& map, int nCols, int nRows, int nCol, int nRow, int nColour,
-                     BYTE* lost)
+void PaintBrushCells(CRasterImage& map, int nPavingType, int nCols, int nRows, int nCol,
+                     int nRow, int nColour, BYTE* lost)
 {
     if (ReadCellFields(map, nCol, nRow).shape == ShapeHole)
         return;
@@ -275,6 +279,8 @@ void PaintBrushCells(CRasterImage& map, int nCols, int nRows, int nCol, int nRow
         map.SetCell(c, r, ShapeWhole, CellWhole, nColour, nColour, nColour, nColour,
                     cell.variant[0], cell.variant[1], cell.variant[2], cell.variant[3]);
     }
+    const RECT painted = {nCol - 1, nRow - 1, nCol + 2, nRow + 2};
+    CRasterImage::SetBorderCodes(&map, nPavingType, nCols, nRows, painted);
 }
 
 BOOL AnyColourGone(const CRasterImage& map, int nCols, int nRows, const BYTE* lost)

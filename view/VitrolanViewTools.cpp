@@ -15,18 +15,6 @@
 namespace
 {
 
-// Border codes lie on the first and last rows and columns only.
-bool TouchesGridEdge(int nCols, int nRows, int nCol, int nRow)
-{
-    return nCol <= 1 || nRow <= 1 || nCol >= nCols - 2 || nRow >= nRows - 2;
-}
-
-// Crossed joints have border tiles at the ends of their shifted rows too.
-bool HasBorderCodes(int nPavingType)
-{
-    return nPavingType != PavingSquares;
-}
-
 // Un-presses the button of a colour on the page the bar shows.
 void ReleaseColourButton(CPaletteBarState* pBar, int nColour)
 {
@@ -225,11 +213,8 @@ BOOL CVitrolanView::LocateTile(CPoint point, TileSpot& spot)
 CPoint CVitrolanView::MosaicEnd() const
 {
     const CVitrolanDoc* pDoc = GetDocument();
-    const int P = pDoc->m_pavingType;
-    const int z = pDoc->m_tileSize;
-    const int R = pDoc->m_rows;
-    return CPoint(TileToPixelX(P, z, pDoc->m_cols, 0) - TileToPixelX(P, z, m_originCol, 0),
-                  RowToPixelY(P, z, R, R, 0) - RowToPixelY(P, z, R, m_originRow, 0));
+    return CPoint(MosaicLaidEnd(pDoc->m_tileSize, pDoc->m_cols, pDoc->m_rows, m_originCol,
+                                m_originRow, pDoc->m_pavingType));
 }
 
 BOOL CVitrolanView::LocateInside(CPoint point, TileSpot& spot)
@@ -485,16 +470,8 @@ void CVitrolanView::BrushPaint(const TileSpot& spot, int nColour)
 {
     CVitrolanDoc* pDoc = GetDocument();
     const int P = pDoc->m_pavingType;
-    CRasterImage& map = pDoc->m_workingMap;
-    // Only cells along the grid's edge carry border codes: away from it there is nothing to
-    // take off and put back.
-    const BOOL bBorder = HasBorderCodes(P) &&
-                         TouchesGridEdge(pDoc->m_cols, pDoc->m_rows, spot.col, spot.row);
-    if (bBorder)
-        map.ClearBorderCodes(P, pDoc->m_cols, pDoc->m_rows, 0, 0);
-    PaintBrushCells(map, pDoc->m_cols, pDoc->m_rows, spot.col, spot.row, nColour, m_brushLost);
-    if (bBorder)
-        CRasterImage::SetBorderCodes(&map, P, pDoc->m_cols, pDoc->m_rows, 0, 0);
+    PaintBrushCells(pDoc->m_workingMap, P, pDoc->m_cols, pDoc->m_rows, spot.col, spot.row,
+                    nColour, m_brushLost);
     CRect rect = BrushRedrawRect(P, pDoc->m_tileSize, spot.x, spot.y);
     InvalidateRect(&rect, FALSE);
 }
@@ -549,9 +526,14 @@ void CVitrolanView::StampText(int nImageColour, int nToolColour)
     pDoc->m_dirty = 1;
     InvalidateShape(pStamp);
     const int R = pDoc->m_rows;
-    pDoc->m_textImage.StampMask(
-        &pDoc->m_workingMap, nImageColour, m_originCol + TilesAcross(P, z, pStamp->m_rect.left, 0),
-        RowAtPixelY(P, z, R, RowToPixelY(P, z, R, m_originRow, 0) + pStamp->m_rect.top, 0));
+    const int nCol = m_originCol + TilesAcross(P, z, pStamp->m_rect.left, 0);
+    const int nRow =
+        RowAtPixelY(P, z, R, RowToPixelY(P, z, R, m_originRow, 0) + pStamp->m_rect.top, 0);
+    const CRasterImage& text = pDoc->m_textImage;
+    text.StampMask(&pDoc->m_workingMap, nImageColour, nCol, nRow);
+    // The stamp lays whole tiles; those on the border lie as their places have them.
+    const RECT stamped = {nCol, nRow, nCol + text.width, nRow + text.height};
+    CRasterImage::SetBorderCodes(&pDoc->m_workingMap, P, pDoc->m_cols, R, stamped);
     CRect rect = pStamp->m_rect;
     rect.NormalizeRect();
     InvalidateRect(&rect, TRUE);
@@ -657,6 +639,11 @@ void CVitrolanView::TurnClickedTile(BOOL bLeft)
 {
     CellFields cell;
     if (!ReadClickedCell(cell))
+        return;
+    // A partial tile of the border is cut where its place in the pattern cuts it.
+    const CVitrolanDoc* pDoc = GetDocument();
+    if (CutEdgeKind(pDoc->m_pavingType, pDoc->m_cols, pDoc->m_rows, m_clickedCol,
+                    m_clickedRow) != 0)
         return;
     TurnCut(cell.kind, cell.colour, bLeft);
     WriteClickedCell(cell);

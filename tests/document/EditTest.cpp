@@ -741,7 +741,14 @@ TEST_F(EditTest, MirrorAndPasteLeaveTheBorderAsThePatternLaysIt)
                 {
                     m_doc->m_copyValid = 1;
                     Command(ID_EDIT_PASTE);
-                    EXPECT_EQ((int)(c.source.left + 10 * c.source.top),
+                    // A place outside the mosaic (row 0 of triangles in an odd count) takes
+                    // nothing along.
+                    int kind = 0, shape = 0;
+                    const bool outside = PavingBorderCell(type, 7, nRows, c.source.left,
+                                                          c.source.top, kind, shape) &&
+                                         shape == ShapeHole;
+                    const RECT& from = outside ? c.target : c.source;
+                    EXPECT_EQ((int)(from.left + 10 * from.top),
                               ColourAt(c.target.left, c.target.top));
                 }
                 else

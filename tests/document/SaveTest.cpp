@@ -507,7 +507,7 @@ TEST_F(SaveTest, NewSaveOpenGivesTheSameMosaic)
     EXPECT_NE(0, CellAt(doc->m_committedMap, 0, 0).kind);
     EXPECT_EQ(Bytes(doc->m_workingMap), Bytes(doc->m_committedMap));
     PaintCell(*doc, 3, 3, 5);
-    PaintCell(*doc, 6, 5, 2);
+    PaintCell(*doc, 5, 4, 2);
     const CString strPath = m_strFolder + L"round trip.ms2";
 
     ASSERT_TRUE(doc->DoSave(strPath, TRUE));

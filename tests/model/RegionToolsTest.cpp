@@ -48,6 +48,12 @@ Cell ReadCell(const CRasterImage& map, int col, int row)
     return c;
 }
 
+bool SameCell(const CRasterImage& a, const CRasterImage& b, int col, int row)
+{
+    const Cell x = ReadCell(a, col, row), y = ReadCell(b, col, row);
+    return memcmp(&x, &y, sizeof(Cell)) == 0;
+}
+
 std::vector<BYTE> Bytes(const CRasterImage& image)
 {
     return std::vector<BYTE>(image.data, image.data + image.size);
@@ -300,6 +306,122 @@ TEST(BorderCodes, ChangingWithoutARecordGoesByTheCell)
     EXPECT_EQ(ShapeWhole, ReadCell(map, cols - 1, 1).shape);
     EXPECT_EQ(3, ReadCell(map, 1, 0).shape);
     EXPECT_EQ(5, ReadCell(map, 1, 0).colour[1]);
+}
+
+// An edit lays the border where it wrote and nowhere else: a map laid without the border (a
+// picture opened before) keeps its other cells. Laying it again keeps the colours that a mix
+// gave the parts of a half already in place, and clearing a half gives the whole tile the
+// colour that the half showed.
+TEST(BorderCodes, ABlockIsLaidAndClearedOnItsOwn)
+{
+    const int cols = 6, rows = 5;
+    CellMap map(cols, rows), before(cols, rows);
+    DistinctCells(map, cols, rows);
+    DistinctCells(before, cols, rows);
+    const RECT corner = {cols - 2, rows - 2, cols, rows};
+    CRasterImage::SetBorderCodes(&map, PavingScales1, cols, rows, corner);
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col)
+        {
+            SCOPED_TRACE("cell " + std::to_string(col) + "," + std::to_string(row));
+            const Cell got = ReadCell(map, col, row);
+            int kind = 0, shape = 0;
+            const bool inCorner = col >= corner.left && row >= corner.top;
+            if (inCorner && PavingBorderCell(PavingScales1, cols, rows, col, row, kind, shape))
+            {
+                EXPECT_EQ(kind, got.kind);
+                EXPECT_EQ(shape, got.shape);
+            }
+            else
+            {
+                const Cell old = ReadCell(before, col, row);
+                EXPECT_EQ(0, memcmp(&old, &got, sizeof(Cell)));
+            }
+        }
+    EXPECT_EQ(CellHalvesRows, ReadCell(map, cols - 2, rows - 1).kind);
+
+    // Row 0 shows the lower halves, part B.
+    WriteCell(map, 2, 0, 3, CellHalvesRows, 40, 41, 40, 41);
+    CRasterImage::SetBorderCodes(&map, PavingScales1, cols, rows, -1, -1);
+    EXPECT_EQ(40, ReadCell(map, 2, 0).colour[0]);
+    EXPECT_EQ(41, ReadCell(map, 2, 0).colour[1]);
+    const RECT cell = {2, 0, 3, 1};
+    map.ClearBorderCodes(PavingScales1, cols, rows, cell);
+    EXPECT_EQ(ShapeWhole, ReadCell(map, 2, 0).shape);
+    EXPECT_EQ(CellWhole, ReadCell(map, 2, 0).kind);
+    EXPECT_EQ(41, ReadCell(map, 2, 0).colour[0]);
+    EXPECT_EQ(CellHalvesRows, ReadCell(map, 1, 0).kind);
+}
+
+// Paste and mirror move cells, not the border. Hexagons of 6 x 5: rows 1 and 3 are shifted,
+// with halves in columns 0 and 5; column 5 of rows 0, 2 and 4 lies outside the mosaic.
+TEST(BorderCodes, BlocksMovedOverTheMapKeepTheBorder)
+{
+    const int cols = 6, rows = 5, type = PavingHexagons;
+    auto expectBorder = [&](const CRasterImage& map) {
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < cols; ++col)
+            {
+                int kind = CellWhole, shape = ShapeWhole;
+                PavingBorderCell(type, cols, rows, col, row, kind, shape);
+                const Cell got = ReadCell(map, col, row);
+                EXPECT_EQ(kind, got.kind) << "cell " << col << "," << row;
+                EXPECT_EQ(shape, got.shape) << "cell " << col << "," << row;
+            }
+    };
+    auto colourA = [](const CRasterImage& map, int col, int row) {
+        return ReadCell(map, col, row).colour[0];
+    };
+    CellMap map(cols, rows), start(cols, rows);
+    DistinctCells(map, cols, rows);
+    CRasterImage::SetBorderCodes(&map, type, cols, rows, -1, -1);
+    // Each cell of the target takes the colour of the cell named, and every cell beyond the
+    // target stays as it was.
+    struct Move
+    {
+        int fromCol, fromRow, toCol, toRow;
+    };
+    auto paste = [&](const RECT& source, const RECT& target, std::vector<Move> moves) {
+        map.CopyBlock(&start, map.width, map.height);
+        map.CopyCellsKeepingBorder(type, cols, rows, source, target, 0);
+        expectBorder(map);
+        for (const Move& m : moves)
+            EXPECT_EQ(colourA(start, m.fromCol, m.fromRow), colourA(map, m.toCol, m.toRow))
+                << "cell " << m.toCol << "," << m.toRow;
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < cols; ++col)
+                if (col < target.left || col >= target.right || row < target.top ||
+                    row >= target.bottom)
+                    EXPECT_TRUE(SameCell(start, map, col, row)) << "cell " << col << "," << row;
+    };
+
+    // From the right edge inside: the half of row 1 comes whole, the place outside the mosaic
+    // in row 2 takes nothing along, and the source stays as it was.
+    const RECT inside = {1, 1, 3, 3};
+    paste(RECT{4, 1, 6, 3}, inside, {{4, 1, 1, 1}, {5, 1, 2, 1}, {4, 2, 1, 2}, {2, 2, 2, 2}});
+    // Down to the last row, which lies cut along the mosaic's edge in the pasted colours.
+    paste(inside, RECT{1, 3, 3, 5}, {{1, 1, 1, 3}, {2, 1, 2, 3}, {1, 2, 1, 4}, {2, 2, 2, 4}});
+
+    // Mirrored where the block holds places outside the mosaic: their hidden colours show
+    // nowhere afterwards.
+    map.CopyBlock(&start, map.width, map.height);
+    const RECT block = {3, 0, 6, 5};
+    for (int mode : {1, 2})
+    {
+        map.CopyCellsKeepingBorder(type, cols, rows, block, block, mode);
+        expectBorder(map);
+        for (int hidden : {0, 2, 4})
+        {
+            const int colour = colourA(start, cols - 1, hidden);
+            for (int row = 0; row < rows; ++row)
+                for (int col = 0; col < cols; ++col)
+                {
+                    const Cell c = ReadCell(map, col, row);
+                    if (c.shape != ShapeHole)
+                        EXPECT_NE(colour, c.colour[0]) << "cell " << col << "," << row;
+                }
+        }
+    }
 }
 
 TEST(RegionPlane, ShapeCodesFollowTheRenderersPartSets)

@@ -806,6 +806,49 @@ TEST_F(RendererFixture, EveryLaidRowOfTrianglesIsDrawnForOddAndEvenRowCounts)
     }
 }
 
+// The mosaic as laid ends where its border's partial tiles are cut: past that point no tile
+// is drawn, and up to it the last row and the last column reach, on every pattern, for odd and
+// even row counts, scrolled or not.
+TEST_F(RendererFixture, TheLaidEndIsWhereTheBorderIsCut)
+{
+    for (int t = 0; t < PavingTypeCount; ++t)
+        for (int rowCount : {9, 10})
+            for (int origin : {0, 2})
+            {
+                SCOPED_TRACE(testing::Message() << kPatternNames[t] << ", " << rowCount
+                                                << " rows, origin " << origin);
+                MakeMap(t, 12, 6, rowCount);
+                CRasterImage::SetBorderCodes(&map, type, cols, rows, -1, -1);
+                Render(TileToPixelX(t, n, cols, 0) + n, RowToPixelY(t, n, rows, rows, 0) + n,
+                       origin, origin);
+                const POINT end = MosaicLaidEnd(n, cols, rows, origin, origin, t);
+                ASSERT_LT(end.x, picture.width);
+                ASSERT_LT(end.y, picture.height);
+                auto tileAt = [&](int x, int y, int firstRow) {
+                    for (int c = cols * firstRow; c < cols * rows; ++c)
+                        if (Pixel(x, y) == Colour(c))
+                            return true;
+                    return false;
+                };
+                int beyond = 0, lastRow = 0, lastColumn = 0;
+                for (int y = 0; y < picture.height; ++y)
+                    for (int x = 0; x < picture.width; ++x)
+                    {
+                        if (x >= end.x || y >= end.y)
+                            beyond += tileAt(x, y, 0);
+                        // Two pixels, one of them perhaps a joint; the last band of
+                        // triangles holds two rows, the first of them wide at the bottom.
+                        else if (y >= end.y - 2)
+                            lastRow += tileAt(x, y, rows - (t == PavingTriangles ? 2 : 1));
+                        else if (x >= end.x - 2)
+                            lastColumn += tileAt(x, y, 0);
+                    }
+                EXPECT_EQ(0, beyond);
+                EXPECT_GT(lastRow, 0);
+                EXPECT_GT(lastColumn, 0);
+            }
+}
+
 // Where the renderer says a tile is, it draws it: the middle of the box of every tile shows
 // the tile, on every pattern, for odd and even row counts, scrolled or not, and the hit test
 // and the place of the point agree.
@@ -827,11 +870,10 @@ TEST_F(RendererFixture, TileBoxesAreWhereTheTilesAreDrawn)
                     {
                         const RECT box = MosaicTileBox(n, rows, origin, origin, t, c, r);
                         const int x = box.left + sx, y = box.top + (n - 1 - sy);
-                        // Beyond the picture, or outside the mosaic at its end.
-                        const int end = TileToPixelX(t, n, cols - 1 - origin, 0) +
-                                        (t == PavingSquares ? n : 0);
+                        // Beyond the picture, or past the mosaic's cut at its end.
+                        const POINT end = MosaicLaidEnd(n, cols, rows, origin, origin, t);
                         if (x < 0 || y < 0 || x >= picture.width || y >= picture.height ||
-                            (c == cols - 1 && x >= end))
+                            x >= end.x || y >= end.y)
                             continue;
                         EXPECT_EQ(Colour(c + cols * r), Pixel(x, y)) << "tile " << c << ", " << r;
                         MosaicHit hit;

@@ -248,7 +248,7 @@ protected:
 
 TEST_F(BrushCells, AGridCornerPaintsOnlyTheCellsInside)
 {
-    PaintBrushCells(m_map, 5, 4, 4, 3, 9);
+    PaintBrushCells(m_map, PavingSquares, 5, 4, 4, 3, 9);
     int nPainted = 0;
     for (int r = 0; r < 4; r++)
         for (int c = 0; c < 5; c++)
@@ -261,15 +261,41 @@ TEST_F(BrushCells, AGridCornerPaintsOnlyTheCellsInside)
 TEST_F(BrushCells, RemovedCellsStayRemoved)
 {
     m_map.SetCell(2, 1, ShapeHole, 0, 1, 1, 1, 1, 0, 0, 0, 0);
-    PaintBrushCells(m_map, 5, 4, 1, 1, 9);
+    PaintBrushCells(m_map, PavingSquares, 5, 4, 1, 1, 9);
     EXPECT_EQ(ShapeHole, Shape(2, 1));
     EXPECT_TRUE(Painted(0, 0, 9));
     EXPECT_TRUE(Painted(1, 2, 9));
     // A click on a removed cell paints nothing at all.
-    PaintBrushCells(m_map, 5, 4, 2, 1, 7);
+    PaintBrushCells(m_map, PavingSquares, 5, 4, 2, 1, 7);
     for (int r = 0; r < 4; r++)
         for (int c = 0; c < 5; c++)
             EXPECT_FALSE(Painted(c, r, 7));
+}
+
+// Where the brush reaches the border the tiles lie as their places in the pattern have them,
+// and the cells beyond the brush stay as they are, laid with the border or not.
+TEST_F(BrushCells, OnTheBorderTheTilesLieAsTheirPlacesHaveThem)
+{
+    PaintBrushCells(m_map, PavingDiamonds, 5, 4, 4, 3, 9);
+    EXPECT_TRUE(Painted(3, 2, 9));
+    const struct
+    {
+        int col, row, kind, shape;
+    } border[] = {{3, 3, CellHalvesRows, 4}, {4, 3, CellWhole, ShapeHole},
+                  {4, 2, CellHalvesBytes, 2}};
+    for (const auto& b : border)
+    {
+        int s, k, a, bb, cc, d, va, vb, vc, vd;
+        m_map.GetCell(b.col, b.row, s, k, a, bb, cc, d, va, vb, vc, vd);
+        EXPECT_EQ(b.kind, k) << b.col << "," << b.row;
+        EXPECT_EQ(b.shape, s) << b.col << "," << b.row;
+        EXPECT_EQ(9, a) << b.col << "," << b.row;
+    }
+    // The last row and column elsewhere, and the first row, keep what they held.
+    for (int c = 0; c < 3; c++)
+        EXPECT_EQ(0, Shape(c, 3));
+    EXPECT_EQ(0, Shape(4, 0));
+    EXPECT_EQ(0, Shape(0, 0));
 }
 
 TEST(ToolRules, BrushRedrawCoversTheNeighbourTiles)
@@ -503,6 +529,43 @@ TEST_F(Locating, APointBesideTheMosaicLandsNowhere)
     EXPECT_FALSE(LocateTile(narrow, 0, CPoint(5 * kZoom + 3, 10), spot));
     EXPECT_FALSE(LocateTile(narrow, 0, CPoint(10, 4 * kZoom + 3), spot));
     EXPECT_TRUE(LocateTile(narrow, 0, CPoint(5 * kZoom - 1, 4 * kZoom - 1), spot));
+}
+
+// The mosaic ends where its border is cut: a point below the last row's cut, beside the last
+// column or in the place of a tile outside the mosaic lands nowhere, although a tile's box may
+// reach there (the lower half of the last row of diamonds, scales, circles, hexagons).
+TEST_F(Locating, APointPastTheBorderCutLandsNowhere)
+{
+    const int cols = 6;
+    for (int type = 0; type < PavingTypeCount; type++)
+        for (int rows : {9, 10})
+        {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", " << rows << " rows");
+            LoadTestMosaic(*m_doc, cols, rows, type, kZoom);
+            m_view->SetScrollOrigin(0, 0);
+            m_view->BuildTileMasks();
+            ShownMosaic m = Shown(0, 0);
+            m.cols = cols;
+            m.rows = rows;
+            const POINT end = MosaicLaidEnd(kZoom, cols, rows, 0, 0, type);
+            // A view larger than the mosaic.
+            m.width = end.x + kZoom;
+            m.height = end.y + kZoom;
+            TileSpot spot;
+            int inside = 0;
+            for (int x = 0; x < end.x; x += 3)
+            {
+                for (int d : {0, 1, 10})
+                    EXPECT_FALSE(LocateTile(m, 0, CPoint(x, end.y + d), spot)) << x << "," << d;
+                // The last band of triangles holds two rows.
+                inside += LocateTile(m, 0, CPoint(x, end.y - 1), spot) &&
+                          spot.row >= rows - (type == PavingTriangles ? 2 : 1);
+            }
+            for (int y = 0; y < end.y; y += 3)
+                for (int d : {0, 5})
+                    EXPECT_FALSE(LocateTile(m, 0, CPoint(end.x + d, y), spot)) << y << "," << d;
+            EXPECT_GT(inside, 0);
+        }
 }
 
 } // namespace

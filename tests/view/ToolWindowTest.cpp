@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "AfxMenu.h"
+#include "AfxPath.h"
 #include "AfxRes.h"
 #include "LangText.h"
+#include "OpenCv.h"
 #include "PaletteBarState.h"
 #include "ShpRectangle.h"
 #include "TextIds.h"
 #include "TileRenderer.h"
+#include "ToolRules.h"
 #include "ViewFrameHooks.h"
 #include "ViewTestSupport.h"
 
@@ -25,6 +28,16 @@ namespace
 struct Cell
 {
     int shape, kind, colour[4], variant[4];
+};
+
+struct ShownCell
+{
+    int shape, kind;
+    COLORREF colour[4];
+    bool operator==(const ShownCell& o) const
+    {
+        return shape == o.shape && kind == o.kind && memcmp(colour, o.colour, sizeof(colour)) == 0;
+    }
 };
 
 // What the tools see of the main frame, and what they show the user.
@@ -123,6 +136,72 @@ protected:
         memset(m_pDoc->m_copyRect, 0, sizeof(m_pDoc->m_copyRect));
         m_pDoc->UpdateAllViews(NULL);
         Repaint();
+    }
+    // A picture opened as the user opens one, in the pattern chosen. Its cells then take the
+    // test mosaics' colours, one of its own each, so that the screen tells every tile apart;
+    // their kinds and shape codes stay as the opening laid them.
+    void OpenPicture(int cols, int rows, int type)
+    {
+        WCHAR szTemp[MAX_PATH];
+        GetTempPathW(MAX_PATH, szTemp);
+        CString strPath;
+        strPath.Format(L"%sedges%u.png", szTemp, GetCurrentProcessId());
+        cv::Mat picture(rows, cols, CV_8UC3);
+        for (int y = 0; y < rows; y++)
+            for (int x = 0; x < cols; x++)
+                picture.at<cv::Vec3b>(y, x) = cv::Vec3b((BYTE)(9 * x), (BYTE)(13 * y), 90);
+        ASSERT_TRUE(cv::imwrite(std::string(AfxGetUnixPath(strPath)), picture));
+        m_pDoc->m_pavingType = type;
+        m_pDoc->m_tileSize = 24;
+        m_pDoc->m_showJoints = 1;
+        const BOOL bOpened = m_pDoc->OnOpenDocument(strPath);
+        DeleteFileW(strPath);
+        ASSERT_TRUE(bOpened);
+        ASSERT_EQ(type, m_pDoc->m_pavingType);
+        for (int row = 0; row < rows; row++)
+            for (int col = 0; col < cols; col++)
+            {
+                const Cell cell = Get(col, row);
+                const int c = TestCellColour(cols, col, row);
+                m_pDoc->m_workingMap.SetCell(col, row, cell.shape, cell.kind, c, c, c, c, 0, 0,
+                                             0, 0);
+            }
+        for (int c = 1; c <= 250; c++)
+        {
+            BYTE rgb[3];
+            TestColour(c, rgb);
+            m_pDoc->m_imagePalette.m_colours[c] = PaletteEntry{rgb[0], rgb[1], rgb[2], 1};
+        }
+        m_pDoc->m_colourCount = 251;
+        m_pDoc->m_texturedTiles = 0;
+        m_pDoc->m_showPlaques = 0;
+        m_pDoc->m_selection->m_rect.SetRectEmpty();
+        m_pDoc->m_copyValid = 0;
+        Settle();
+    }
+    // The whole, half and quarter tiles of the mosaic, colours taken together.
+    std::vector<double> CountTotals()
+    {
+        m_pDoc->CountTilesPerColour();
+        return std::vector<double>(m_pDoc->m_countTotals, m_pDoc->m_countTotals + 5);
+    }
+    // Every cell as the user sees it: its kind and shape code and the colours of the parts it
+    // lays (a stroke that covers a colour renumbers the image colours, and a colour that no
+    // laid part shows may go).
+    std::vector<ShownCell> Cells() const
+    {
+        std::vector<ShownCell> cells;
+        for (int r = 0; r < m_pDoc->m_rows; r++)
+            for (int c = 0; c < m_pDoc->m_cols; c++)
+            {
+                const Cell cell = Get(c, r);
+                ShownCell shown = {cell.shape, cell.kind, {}};
+                for (int i = 0; i < 4; i++)
+                    if (TilePartLaid(cell.kind, cell.shape, i))
+                        shown.colour[i] = Rgb(cell.colour[i]);
+                cells.push_back(shown);
+            }
+        return cells;
     }
     void Settle()
     {
@@ -998,6 +1077,191 @@ TEST_F(ToolWindow, BrushOnTheEdgeOfEveryPatternKeepsTheBorder)
                 EXPECT_EQ(brush, ScreenImagePixel(*m_pDoc, pt.x, pt.y));
                 ExpectPatternBorder();
             }
+        }
+}
+
+// A stamp as large as the mosaic lays every cell in its colour, those of the border as their
+// places have them.
+TEST_F(ToolWindow, TextStampOnTheBorderLaysItsPartialTiles)
+{
+    for (int type : {PavingHexagons, PavingScales2})
+    {
+        SCOPED_TRACE(type);
+        Load(10, 9, type, 20);
+        m_pDoc->m_textImage.Create(0, 10, 9);
+        m_pDoc->m_textImage.FillBytes(1);
+        m_pDoc->m_textStampTool = 1;
+        PressImageColour(kNewColour);
+        Move(CPoint(100, 60));
+        Click(CPoint(100, 60));
+        ExpectPatternBorder();
+        for (int r = 0; r < 9; r++)
+            for (int c = 0; c < 10; c++)
+                if (Get(c, r).shape != ShapeHole)
+                    EXPECT_EQ(kNewColour, Get(c, r).colour[0]) << c << "," << r;
+        m_pDoc->m_textImage.Free();
+    }
+}
+
+// A picture opened in each pattern shows its border as the edits lay it, and an edit at its
+// edge - the last row, column 0 and the last column of shifted and unshifted rows, the four
+// corners - changes the cells it touches and no other cell or pixel, and leaves the counts of
+// whole, half and quarter tiles as they were; undo brings the opened picture back.
+TEST_F(ToolWindow, EditsAtTheEdgeOfAnOpenedPictureChangeOnlyTheirTiles)
+{
+    const int cols = 20;
+    for (int type = 0; type < PavingTypeCount; type++)
+        for (int rows : {11, 12})
+        {
+            OpenPicture(cols, rows, type);
+            ExpectPatternBorder();
+            const std::vector<ShownCell> opened = Cells();
+            const std::vector<COLORREF> shown = Screen();
+            const std::vector<double> counts = CountTotals();
+            // The brush, the whole-tile tool, and the halves tool with a turn to the left.
+            const char* const kTools[] = {"brush", "whole tile", "halves turned"};
+            for (const Place& place : EdgePlaces(type, cols, rows))
+                for (int tool = 0; tool < 3; tool++)
+                {
+                    SCOPED_TRACE(testing::Message() << "type " << type << ", " << rows
+                                                    << " rows, " << place.name << ", "
+                                                    << kTools[tool]);
+                    const CPoint pt = PointOn(place.col, place.row);
+                    // A place the pattern leaves empty; a cut inside makes other tiles.
+                    if (pt.x < 0 || (tool == 2 && !CutEdgeKind(type, cols, rows, place.col,
+                                                               place.row)))
+                        continue;
+                    // Painting over colours renumbers the others.
+                    const COLORREF painted = Rgb(kNewColour);
+                    PressImageColour(kNewColour);
+                    int* flags[] = {&m_pDoc->m_brushTool, &m_pDoc->m_wholeTool,
+                                    &m_pDoc->m_halfTool};
+                    *flags[tool] = 1;
+                    m_pDoc->m_partToolActive = tool > 0;
+                    m_pDoc->m_cutKind = tool == 2 ? 1 : 0;
+                    Click(pt);
+                    if (tool == 2)
+                        Key(VK_LEFT);
+                    *flags[tool] = 0;
+                    m_pDoc->m_partToolActive = 0;
+                    Repaint();
+                    EXPECT_EQ(painted, ScreenImagePixel(*m_pDoc, pt.x, pt.y));
+                    // The cells the tool reached, and the boxes they are drawn in.
+                    const int reach = tool ? 0 : 1;
+                    CRect changed(0, 0, 0, 0);
+                    const std::vector<ShownCell> cells = Cells();
+                    for (int r = 0; r < rows; r++)
+                        for (int c = 0; c < cols; c++)
+                        {
+                            if (abs(c - place.col) <= reach && abs(r - place.row) <= reach)
+                            {
+                                CRect box = BoxOf(c, r);
+                                box.InflateRect(1, 1);
+                                changed.UnionRect(changed, box);
+                                continue;
+                            }
+                            ASSERT_TRUE(opened[r * cols + c] == cells[r * cols + c])
+                                << "cell " << c << "," << r;
+                        }
+                    const std::vector<COLORREF> screen = Screen();
+                    const int width = m_pDoc->m_screenWidth;
+                    int moved = 0;
+                    for (size_t i = 0; i < screen.size(); i++)
+                        moved += screen[i] != shown[i] &&
+                                 !changed.PtInRect(CPoint((int)i % width, (int)i / width));
+                    EXPECT_EQ(0, moved);
+                    EXPECT_EQ(counts, CountTotals());
+
+                    m_pDoc->OnEditUndo();
+                    Repaint();
+                    EXPECT_TRUE(opened == Cells());
+                    EXPECT_TRUE(shown == Screen());
+                }
+        }
+}
+
+// A block pasted onto the last row of a picture opened in a pattern whose last row is cut: the
+// view repaints what the paste changed, so that the screen holds what a paint of the whole
+// window gives, and the row lies cut along the mosaic's edge in the pasted colours.
+TEST_F(ToolWindow, APasteOntoTheLastRowIsShownWhole)
+{
+    for (int type : {PavingCircles, PavingScales1, PavingHexagons})
+        for (int rows : {11, 12})
+        {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", " << rows << " rows");
+            OpenPicture(12, rows, type);
+            m_pDoc->m_selectTool = 1;
+            Drag(PointOn(3, 2), PointOn(5, 3));
+            Command(ID_EDIT_COPY);
+            ASSERT_EQ(1, m_pDoc->m_copyValid);
+            for (int step = 0; step < rows - 4; step++)
+                Key(VK_DOWN);
+            ASSERT_EQ(rows - 1, SelectedBlock().lastRow);
+            Repaint();
+            const int colour = Get(4, 3).colour[0];
+            Command(ID_EDIT_PASTE);
+            m_pDoc->m_selectTool = 0;
+            EXPECT_EQ(colour, Get(4, rows - 1).colour[0]);
+            ExpectPatternBorder();
+            m_pView->UpdateWindow();
+            const std::vector<COLORREF> painted = Screen();
+            Repaint();
+            EXPECT_TRUE(painted == Screen());
+        }
+}
+
+// The cell tool on a region that reaches the border: its halves go with the rest of the region
+// and come back as the pattern lays them, and the place outside the mosaic that the region's
+// colour reaches lays no tile at either click.
+TEST_F(ToolWindow, CellToolTakesTheBordersHalvesAlongAndLeavesOutsidePlacesEmpty)
+{
+    Load(8, 9, PavingDiamonds, 24);
+    const std::vector<double> counts = CountTotals();
+    // Columns 5 to 7 of rows 0 and 1: halves of row 0, a half in the last column of row 1, and
+    // the place outside the mosaic at the end of row 0.
+    for (int r = 0; r < 2; r++)
+        for (int c = 5; c < 8; c++)
+        {
+            const Cell cell = Get(c, r);
+            m_pDoc->m_workingMap.SetCell(c, r, cell.shape, cell.kind, 77, 77, 77, 77, 0, 0, 0, 0);
+        }
+    Settle();
+    const CPoint pt = PointOn(5, 1);
+    m_pDoc->m_toggleTool = 1;
+    Click(pt);
+    for (int r = 0; r < 2; r++)
+        for (int c = 5; c < 8; c++)
+            EXPECT_EQ(ShapeHole, Get(c, r).shape) << c << "," << r;
+    m_pDoc->CountTilesPerColour();
+    EXPECT_EQ(counts[0] - 2, m_pDoc->m_countTotals[0]);
+    EXPECT_EQ(counts[1] - 3, m_pDoc->m_countTotals[1]);
+    Repaint();
+    Click(pt);
+    m_pDoc->m_toggleTool = 0;
+    ExpectPatternBorder();
+    EXPECT_EQ(counts, CountTotals());
+}
+
+// A click below the mosaic's cut edge or beside its last column, where the last tiles' boxes
+// reach but no tile is laid, paints nothing.
+TEST_F(ToolWindow, AClickPastTheBorderCutPaintsNothing)
+{
+    for (int type = 0; type < PavingTypeCount; type++)
+        for (int rows : {9, 10})
+        {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", " << rows << " rows");
+            Load(8, rows, type, 24);
+            const std::vector<ShownCell> cells = Cells();
+            const POINT end = MosaicLaidEnd(24, 8, rows, 0, 0, type);
+            PressImageColour(kNewColour);
+            m_pDoc->m_brushTool = 1;
+            for (int x = 4; x < end.x; x += 24)
+                Click(CPoint(x, end.y + 10));
+            for (int y = 4; y < end.y; y += 24)
+                Click(CPoint(end.x + 5, y));
+            m_pDoc->m_brushTool = 0;
+            EXPECT_TRUE(cells == Cells());
+            EXPECT_FALSE(m_pDoc->m_undoPending);
         }
 }
 
