@@ -706,7 +706,9 @@ BOOL CPdf::DrawText(int nSize, CString strText, const RECT& rect, int nHorzAlign
     if (pFont == NULL)
         return TRUE;
     const std::string strShown = ToUtf8(strText + L" ");
-    const PDFUsedFont::TextMeasures measures = pFont->CalculateTextDimensions(strShown, nSize);
+    PDFUsedFont::TextMeasures measures = MeasuresAt1000(pFont, strText);
+    measures.width *= nSize / 1000.0;
+    measures.height *= nSize / 1000.0;
 
     // Placed to a fraction of a point: labels of small tiles have none to spare.
     const double dLeft = ExactPageX(rect.left), dRight = ExactPageX(rect.right);
@@ -748,24 +750,30 @@ BOOL CPdf::DrawText(int nSize, CString strText, const RECT& rect, int nHorzAlign
     return TRUE;
 }
 
-BOOL CPdf::MeasureText(const CString& strText, TextExtent& extent)
+const PDFUsedFont::TextMeasures& CPdf::MeasuresAt1000(PDFUsedFont* pFont,
+                                                      const CString& strText)
 {
-    PDFUsedFont* pFont = m_pContext != NULL ? FontForText(strText) : NULL;
-    if (pFont == NULL || m_nPageWidthPt <= 0 || m_nPageHeightPt <= 0)
-        return FALSE;
     auto found = m_textMeasures.find({pFont, strText});
     if (found == m_textMeasures.end())
         found = m_textMeasures
                     .insert({{pFont, strText},
                              pFont->CalculateTextDimensions(ToUtf8(strText + L" "), 1000)})
                     .first;
-    // DrawText scales the measures at 1000 to its size.
+    return found->second;
+}
+
+BOOL CPdf::MeasureText(const CString& strText, TextExtent& extent)
+{
+    PDFUsedFont* pFont = m_pContext != NULL ? FontForText(strText) : NULL;
+    if (pFont == NULL || m_nPageWidthPt <= 0 || m_nPageHeightPt <= 0)
+        return FALSE;
+    const PDFUsedFont::TextMeasures& measures = MeasuresAt1000(pFont, strText);
     const double dX = (double)m_nPaperWidth / m_nPageWidthPt / 1000;
     const double dY = (double)m_nPaperHeight / m_nPageHeightPt / 1000;
-    extent.left = found->second.xMin * dX;
-    extent.bottom = found->second.yMin * dY;
-    extent.width = found->second.width * dX;
-    extent.height = found->second.height * dY;
+    extent.left = measures.xMin * dX;
+    extent.bottom = measures.yMin * dY;
+    extent.width = measures.width * dX;
+    extent.height = measures.height * dY;
     extent.point = dY * 1000;
     return TRUE;
 }

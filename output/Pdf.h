@@ -154,6 +154,9 @@ protected:
     // The font of a Windows font file, loaded once per document; NULL when not installed.
     PDFUsedFont* FontOfFile(const CString& strFile);
     PDFUsedFont* FontForText(const CString& strText);
+    // The text and a blank after it measured at size 1000, as DrawText scales it to its
+    // size; labels repeat on every page.
+    const PDFUsedFont::TextMeasures& MeasuresAt1000(PDFUsedFont* pFont, const CString& strText);
     // ToPageX and ToPageY unrounded.
     double ExactPageX(int x) const;
     double ExactPageY(int y) const;
@@ -165,7 +168,6 @@ protected:
     std::map<CString, PDFUsedFont*> m_fontsByFile;   // by Windows file name, lower case
     std::vector<CString> m_unshownTexts;
     std::map<int, int> m_textsLeftOut;
-    // Texts measured at size 1000, by font and text: labels repeat on every page.
     std::map<std::pair<PDFUsedFont*, CString>, PDFUsedFont::TextMeasures> m_textMeasures;
     POINT m_ptMove;              // start of the next LineTo
     bool m_bHasMove;
