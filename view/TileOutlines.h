@@ -112,16 +112,17 @@ public:
                  RECT& rect) const;
 
 private:
-    CString LabelText(int colour) const;
-
     struct LabelFit
     {
         int size;
         POINT offset;   // of the label's rectangle
     };
+
+    CString LabelText(int colour) const;
+    COLORREF LabelColour(int colour, BOOL filled) const;
     LabelFit FitLabelInPart(const TileOp& text, const TextExtent& extent, double dSlack) const;
 
+    // By label shape and text box, with the slack.
     mutable std::map<std::tuple<int, double, double, double, double, double>, LabelFit>
         m_labelFits;
-    COLORREF LabelColour(int colour, BOOL filled) const;
 };
