@@ -71,6 +71,15 @@ struct InfoFigures
     CString areaUnitText;
 };
 
+// The size of the laid mosaic in the document's units: metres and square metres (units 0)
+// or feet and square feet (units 1), each rounded to three decimals.
+struct LaidSize
+{
+    double width = 0;
+    double height = 0;
+    double surface = 0;   // width x height, less what holes and missing parts leave bare
+};
+
 class CVitrolanDoc;
 
 struct DocUiHooks
@@ -768,8 +777,9 @@ public:
     // file) under its own name, or under the name the user chose instead of the proposed one.
     static CString SummaryPath(const CString& strDocPath, const CString& strProposed,
                                const CString& strChosen);
-    // Metres or feet across and down, and the square metres or feet of the laid cells.
-    void GetPhysicalSize(double& dWidth, double& dHeight, double& dSurface) const;
+    // The mosaic as laid: metres or feet across and down, and the square metres or feet its
+    // tiles and parts cover, from the counts last made. The one size every report gives.
+    LaidSize GetLaidSize() const;
     // The label of an image colour by the label mode: its number, its tile's number ("?"
     // for none) or its symbol ("?" for none when bMarkEmptySymbol).
     CString GetColourLabel(int nColour, BOOL bMarkEmptySymbol) const;
@@ -893,8 +903,6 @@ protected:
     // Border codes of the current paving on the working map.
     void ClearBorderCodes();
     void SetBorderCodes();
-    // A length in 1/100 mm or 1/1000 inch in metres or feet.
-    float PhysicalSize(int nLength) const;
     // Reports a grid size outside 1 to MaxGridSize tiles a side; TRUE when it is inside.
     BOOL IsWorkableGridSize(int nCols, int nRows);
     // Puts the working map made at the new size in place as an undoable step named by the

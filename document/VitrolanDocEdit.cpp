@@ -22,10 +22,6 @@ const int kCopyPlain = 0;
 const int kMirrorLeftRight = 1;
 const int kMirrorTopBottom = 2;
 
-// Length units per metre (1/100 mm) and per foot (1/1000 inch).
-const double kUnitsPerMetre = 100000.0;
-const double kUnitsPerFoot = 12000.0;
-
 // The text stamp's font: OpenCV's simplex Hershey font at scale 1, one pixel thick, which
 // draws the printable ASCII characters only.
 const int kStampFont = 0;
@@ -73,11 +69,6 @@ void CVitrolanDoc::SetBorderCodes()
     CRasterImage::SetBorderCodes(&m_workingMap, m_pavingType, m_cols, m_rows, -1, -1);
 }
 
-float CVitrolanDoc::PhysicalSize(int nLength) const
-{
-    return (float)(nLength / (unites ? kUnitsPerFoot : kUnitsPerMetre));
-}
-
 BOOL CVitrolanDoc::IsWorkableGridSize(int nCols, int nRows)
 {
     if (nCols >= 1 && nRows >= 1 && nCols <= MaxGridSize && nRows <= MaxGridSize)
@@ -98,8 +89,9 @@ void CVitrolanDoc::OnResize()
     CommitPendingEdit();
     ClearBorderCodes();
 
-    const float fWidth = (float)RoundToDecimals(
-        PhysicalSize(TileToPixelX(m_pavingType, m_pitch, m_cols, 1)), 3);
+    // The size the information and the plan give.
+    const LaidSize size = GetLaidSize();
+    const float fWidth = (float)size.width;
     float fSize = fWidth;
     int nDimension = 0;
     const INT_PTR nResult =
@@ -107,10 +99,7 @@ void CVitrolanDoc::OnResize()
             ? s_uiHooks.pfnAskResize(&fSize, &nDimension, unites, m_unitTextLong)
             : IDCANCEL;
     if (nResult != IDOK || (nDimension == 0 && fSize == fWidth) ||
-        !ResizeGrid(nDimension == 0 ? fWidth
-                                    : PhysicalSize(RowToPixelY(m_pavingType, m_pitch,
-                                                               m_rows, m_rows, 1)),
-                    fSize))
+        !ResizeGrid(nDimension == 0 ? fWidth : (float)size.height, fSize))
         SetBorderCodes();
 }
 

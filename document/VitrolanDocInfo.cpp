@@ -2,6 +2,7 @@
 #include "VitrolanDoc.h"
 
 #include "LangText.h"
+#include "Paving.h"
 #include "TextIds.h"
 
 namespace
@@ -20,29 +21,25 @@ void AppendCount(CString& strLine, int nCount, UINT nTextId)
 
 }   // namespace
 
-void CVitrolanDoc::GetPhysicalSize(double& dWidth, double& dHeight, double& dSurface) const
+LaidSize CVitrolanDoc::GetLaidSize() const
 {
-    // In single precision, and never through an int: a large grid's product overflows it.
-    const float P = (float)m_pitch;
-    if (unites == 0)
-    {
-        dWidth = (float)((float)m_cols * P / 100000.0f);
-        dHeight = (float)((float)m_rows * P / 100000.0f);
-        dSurface = (float)m_cellCount * P * P / 10000000000.0f;
-    }
-    else
-    {
-        const float q = P / 1000.0f;
-        dWidth = (float)((float)m_cols * q / 12.0f);
-        dHeight = (float)((float)m_rows * q / 12.0f);
-        dSurface = (float)m_cellCount * P * P / 1000000.0f / 144.0f;
-    }
+    const double dUnitsPerLength = unites == 0 ? 100000.0 : 12000.0;
+    const double dWidth = LaidWidth(m_pavingType, m_pitch, m_cols);
+    const double dHeight = LaidHeight(m_pavingType, m_pitch, m_rows);
+    // Halves and quarters cover their share of a tile; a full mosaic covers its rectangle.
+    const double dTiles = m_countTotals[0] + (m_countTotals[1] + m_countTotals[2]) / 2 +
+                          (m_countTotals[3] + m_countTotals[4]) / 4;
+    LaidSize size;
+    size.width = RoundToDecimals(dWidth / dUnitsPerLength, 3);
+    size.height = RoundToDecimals(dHeight / dUnitsPerLength, 3);
+    size.surface = RoundToDecimals(
+        dTiles * LaidTileArea(m_pavingType, m_pitch) / (dUnitsPerLength * dUnitsPerLength), 3);
+    return size;
 }
 
 void CVitrolanDoc::GetInfoLines(CStringArray& lines) const
 {
-    double dWidth, dHeight, dSurface;
-    GetPhysicalSize(dWidth, dHeight, dSurface);
+    const LaidSize size = GetLaidSize();
     const double dTile = (float)taillecar / (unites == 0 ? 100.0 : 1000.0);
     const double dJoint = (float)intercar / (unites == 0 ? 100.0 : 1000.0);
     static const UINT labelTexts[4] = {TXT_LABELS_IMAGE_NUMBERS, TXT_LABELS_TILE_NUMBERS,
@@ -66,10 +63,10 @@ void CVitrolanDoc::GetInfoLines(CStringArray& lines) const
                    (LPCTSTR)strTiles);
     lines.Add(strLine);
     strLine.Format(L"%s = %.3f (%s) x %.3f (%s) %s, %s = %.3f %s\u00b2",
-                   (LPCTSTR)GetLangText(TXT_DIMENSIONS), dWidth,
-                   (LPCTSTR)GetLangText(TXT_DIMENSION_WIDTH), dHeight,
+                   (LPCTSTR)GetLangText(TXT_DIMENSIONS), size.width,
+                   (LPCTSTR)GetLangText(TXT_DIMENSION_WIDTH), size.height,
                    (LPCTSTR)GetLangText(TXT_DIMENSION_HEIGHT), (LPCTSTR)m_unitTextLong,
-                   (LPCTSTR)GetLangText(TXT_SURFACE), dSurface,
+                   (LPCTSTR)GetLangText(TXT_SURFACE), size.surface,
                    (LPCTSTR)m_unitTextLong);
     lines.Add(strLine);
     strLine.Format(unites == 0 ? L"%s %.1f %s, %s = %.1f %s" : L"%s %.3f %s, %s = %.3f %s",

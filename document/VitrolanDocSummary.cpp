@@ -51,12 +51,10 @@ void CVitrolanDoc::GetInfoFigures(InfoFigures& figures) const
     figures.rows = m_rows;
     figures.plateCount = m_plaqueCount;
     figures.units = unites;
-    const double dDivisor = unites == 0 ? 100000.0 : 1000.0 * 12.0;
-    const float fWidth = (float)(TileToPixelX(m_pavingType, m_pitch, m_cols, 1) / dDivisor);
-    const float fHeight = (float)(RowToPixelY(m_pavingType, m_pitch, m_rows, m_rows, 1) / dDivisor);
-    figures.width = (float)RoundToDecimals(fWidth, 3);
-    figures.height = (float)RoundToDecimals(fHeight, 3);
-    figures.area = (float)RoundToDecimals(figures.width * figures.height, 3);
+    const LaidSize size = GetLaidSize();
+    figures.width = (float)size.width;
+    figures.height = (float)size.height;
+    figures.area = (float)size.surface;
     figures.unitText = m_unitTextLong;
     figures.areaUnitText = m_unitTextLong + L"\u00b2";
 }
@@ -102,8 +100,7 @@ CString CVitrolanDoc::FormatTextSummary(const CString& strDate) const
 {
     CCLocaleScope cLocale;
     const CString strTiles = Text(TXT_TILES);
-    double dWidth, dHeight, dSurface;
-    GetPhysicalSize(dWidth, dHeight, dSurface);
+    const LaidSize size = GetLaidSize();
 
     CString strText = strDate + L"\n";
     strText.AppendFormat(L"%s = %s\n", (LPCTSTR)Text(TXT_TITLE), (LPCTSTR)GetTitle());
@@ -115,11 +112,12 @@ CString CVitrolanDoc::FormatTextSummary(const CString& strDate) const
     strText.AppendFormat(L"%s = %d\n%s = %d x %d %s\n", (LPCTSTR)Text(TXT_PLATE_COUNT),
                          m_plaqueCount, (LPCTSTR)Text(TXT_PLATE_SIZE), carplaquex, carplaquey,
                          (LPCTSTR)strTiles);
-    strText.AppendFormat(L"%s = %.2f (%s) x %.2f (%s) %s\n%s = %.2f %s\u00b2\n",
-                         (LPCTSTR)Text(TXT_DIMENSIONS), dWidth,
-                         (LPCTSTR)Text(TXT_DIMENSION_WIDTH), dHeight,
+    // To the same three decimals as the information dialog and page.
+    strText.AppendFormat(L"%s = %.3f (%s) x %.3f (%s) %s\n%s = %.3f %s\u00b2\n",
+                         (LPCTSTR)Text(TXT_DIMENSIONS), size.width,
+                         (LPCTSTR)Text(TXT_DIMENSION_WIDTH), size.height,
                          (LPCTSTR)Text(TXT_DIMENSION_HEIGHT), (LPCTSTR)m_unitTextLong,
-                         (LPCTSTR)Text(TXT_SURFACE), dSurface, (LPCTSTR)m_unitTextLong);
+                         (LPCTSTR)Text(TXT_SURFACE), size.surface, (LPCTSTR)m_unitTextLong);
     if (unites == 0)
         strText.AppendFormat(L"%s %.1f %s\n%s = %.1f %s\n", (LPCTSTR)Text(TXT_TILE_SIZE),
                              (double)(float)taillecar / 100, (LPCTSTR)m_unitText,

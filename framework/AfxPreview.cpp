@@ -375,6 +375,10 @@ HENHMETAFILE CPreviewView::GetPage(UINT nPage)
     CDC dc;
     dc.Attach(hdcMeta);
     dc.m_bPrinting = TRUE;
+    // A picture shrunk to the sheet keeps the colours of its pixels: the mode a page plays
+    // in by default combines the rows and columns it drops into colours the print never
+    // shows. The page sets it first, as playing a page starts from the defaults.
+    ::SetStretchBltMode(hdcMeta, COLORONCOLOR);
     BOOL bPage = FALSE;
     try
     {

@@ -245,6 +245,64 @@ int RowAtPixelY(int pavingType, double p, int rows, int length, int b)
     return TilesDown(pavingType, p, length, b) + FirstPavingRow(pavingType, rows);
 }
 
+namespace
+{
+
+// The distance from one row to the next as the tiles are laid (the screen rounds it to
+// pixels).
+double LaidRowStep(int pavingType, double p)
+{
+    switch (pavingType)
+    {
+    case PavingSquares:
+    case PavingCrossedJoints:
+        return p;
+    case PavingCircles:
+        return p * std::sqrt(3.0) / 2;
+    case PavingHexagons:
+        return p * 0.75;
+    default: // diamonds, scales, and triangles, two rows to a band of height p
+        return p / 2;
+    }
+}
+
+} // namespace
+
+double LaidWidth(int pavingType, double p, int cols)
+{
+    if (!IsValidType(pavingType) || !(p > 0) || cols <= 0)
+        return 0;
+    if (pavingType == PavingSquares)
+        return p * cols;
+    // A single column keeps the halves of the shifted rows only.
+    return cols == 1 ? p / 2 : p * (cols - 1);
+}
+
+double LaidHeight(int pavingType, double p, int rows)
+{
+    if (!IsValidType(pavingType) || !(p > 0) || rows <= 0)
+        return 0;
+    switch (pavingType)
+    {
+    case PavingSquares:
+    case PavingCrossedJoints:
+        return p * rows;
+    case PavingTriangles:
+        // With an odd count row 0 has no partner and stays empty.
+        return p * (rows / 2);
+    default:
+        // A single row keeps one half: the first row's.
+        return rows == 1 ? p / 2 : LaidRowStep(pavingType, p) * (rows - 1);
+    }
+}
+
+double LaidTileArea(int pavingType, double p)
+{
+    if (!IsValidType(pavingType) || !(p > 0))
+        return 0;
+    return p * LaidRowStep(pavingType, p);
+}
+
 void BuildTileShapeOutline(int pavingType, int a, DPoint* outer, DPoint* inner)
 {
     if (outer == NULL || inner == NULL)

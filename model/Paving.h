@@ -77,6 +77,17 @@ int RowToPixelY(int pavingType, double p, int rows, int row, int b);
 // The inverse: the first row of the band (or row) whose place starts at or above the length.
 int RowAtPixelY(int pavingType, double p, int rows, int length, int b);
 
+// ---- Size of a laid mosaic ------------------------------------------------------------------
+// What a mosaic of cols x rows tiles covers once laid, at pitch p, in the unit of p. Off
+// squares the border cuts the end tiles of the shifted rows in half and leaves out the last
+// tile of the others, so the sides run straight one tile short of the columns; where rows
+// overlap (diamonds, circles, hexagons, scales) half of the first and of the last row stays,
+// and triangles lay two rows to a band.
+double LaidWidth(int pavingType, double p, int cols);
+double LaidHeight(int pavingType, double p, int rows);
+// The surface one whole tile stands for in a laid mosaic: the pitch times the row step.
+double LaidTileArea(int pavingType, double p);
+
 // Outer outline and the outline inset by one pixel of one tile of side a. Both arrays hold
 // TileOutlinePoints points and are cleared by the caller; circles and scales write nothing.
 void BuildTileShapeOutline(int pavingType, int a, DPoint* outer, DPoint* inner);

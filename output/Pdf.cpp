@@ -100,7 +100,8 @@ CPdf::CPdf()
       m_pFillOptions(new AbstractContentContext::GraphicOptions(
           AbstractContentContext::eFill, AbstractContentContext::eRGB, 0, 1.0, false)),
       m_pStrokeOptions(new AbstractContentContext::GraphicOptions(
-          AbstractContentContext::eStroke, AbstractContentContext::eRGB, 0, 2.0, false)),
+          AbstractContentContext::eStroke, AbstractContentContext::eRGB, 0, OutlineWidth,
+          false)),
       m_pContext(NULL), m_pFont(NULL), m_pLogoForm(NULL), m_pPictureForm(NULL),
       m_pThumbnailForm(NULL), m_strFontFile(L"Calibri.ttf"), m_bHasMove(false),
       m_bPageDrawn(false)
@@ -173,7 +174,9 @@ PdfStartResult CPdf::StartPdf(CString strProgramFolder, CString strOutputPath,
 
     PdfStartResult result = PdfStartOk;
     m_fontsByFile.clear();
+    m_textMeasures.clear();
     m_unshownTexts.clear();
+    m_textsLeftOut.clear();
     m_strFace.Empty();
     m_pFont = FontOfFile(m_strFontFile);
     if (m_pFont == NULL)
@@ -209,6 +212,12 @@ void CPdf::StartPage(int nPageIndex)
     {
         delete m_pPage;
         m_pPage = NULL;
+    }
+    else
+    {
+        // Round joins: a mitred corner of a narrow tile would reach far past its outline,
+        // into the label of the tile beside it.
+        m_pContext->j(1);
     }
     m_bHasMove = false;
     m_bPageDrawn = false;
@@ -253,6 +262,7 @@ BOOL CPdf::EndPdf()
     m_output.Reset();
     m_pFont = NULL;
     m_fontsByFile.clear();
+    m_textMeasures.clear();
     if (!bWritten)
     {
         fputs("failed in end PDF\n", stdout);
@@ -417,17 +427,23 @@ int CPdf::GetDeviceCaps(int nIndex) const
 
 int CPdf::ToPageX(int x) const
 {
-    if (m_nPaperWidth == 0)
-        return 0;
-    return RoundHalfAwayFromZero((double)x / m_nPaperWidth * m_nPageWidthPt);
+    return RoundHalfAwayFromZero(ExactPageX(x));
 }
 
 int CPdf::ToPageY(int y) const
 {
-    if (m_nPaperHeight == 0)
-        return 0;
-    return RoundHalfAwayFromZero(((double)m_nPaperHeight + y) / m_nPaperHeight *
-                                 m_nPageHeightPt);
+    return RoundHalfAwayFromZero(ExactPageY(y));
+}
+
+double CPdf::ExactPageX(int x) const
+{
+    return m_nPaperWidth == 0 ? 0 : (double)x / m_nPaperWidth * m_nPageWidthPt;
+}
+
+double CPdf::ExactPageY(int y) const
+{
+    return m_nPaperHeight == 0 ? 0
+                               : ((double)m_nPaperHeight + y) / m_nPaperHeight * m_nPageHeightPt;
 }
 
 int CPdf::FromPageX(int v) const
@@ -449,7 +465,7 @@ int CPdf::FromPageY(int v) const
 void CPdf::BeginBlackStroke()
 {
     m_pContext->q();
-    m_pContext->w(2);
+    m_pContext->w(OutlineWidth);
     m_pContext->RG(0, 0, 0);
 }
 
@@ -690,34 +706,37 @@ BOOL CPdf::DrawText(int nSize, CString strText, const RECT& rect, int nHorzAlign
     if (pFont == NULL)
         return TRUE;
     const std::string strShown = ToUtf8(strText + L" ");
-    const PDFUsedFont::TextMeasures measures = pFont->CalculateTextDimensions(strShown, nSize);
+    PDFUsedFont::TextMeasures measures = MeasuresAt1000(pFont, strText);
+    measures.width *= nSize / 1000.0;
+    measures.height *= nSize / 1000.0;
 
-    const int nLeft = ToPageX(rect.left), nRight = ToPageX(rect.right);
+    // Placed to a fraction of a point: labels of small tiles have none to spare.
+    const double dLeft = ExactPageX(rect.left), dRight = ExactPageX(rect.right);
     double x = 0;
     switch (nHorzAlign)
     {
     case 0:
-        x = nLeft;
+        x = dLeft;
         break;
     case 1:
-        x = nLeft + ((nRight - nLeft) - measures.width) * 0.5;
+        x = dLeft + ((dRight - dLeft) - measures.width) * 0.5;
         break;
     case 2:
-        x = nRight - measures.width;
+        x = dRight - measures.width;
         break;
     }
-    const int nTop = ToPageY(rect.top), nBottom = ToPageY(rect.bottom);
+    const double dTop = ExactPageY(rect.top), dBottom = ExactPageY(rect.bottom);
     double y = 0;
     switch (nVertAlign)
     {
     case 0:
-        y = nTop;
+        y = dTop;
         break;
     case 4:
-        y = nBottom + (abs(nBottom - nTop) - measures.height) * 0.5;
+        y = dBottom + (fabs(dBottom - dTop) - measures.height) * 0.5;
         break;
     case 8:
-        y = nBottom;
+        y = dBottom;
         break;
     }
 
@@ -725,9 +744,37 @@ BOOL CPdf::DrawText(int nSize, CString strText, const RECT& rect, int nHorzAlign
     m_pContext->rg(GetRValue(m_crCurrent) / 255.0, GetGValue(m_crCurrent) / 255.0,
                    GetBValue(m_crCurrent) / 255.0);
     m_pContext->Tf(pFont, nSize);
-    m_pContext->TD(Saturate(x), Saturate(y));
+    m_pContext->TD(Saturate(x * 100) / 100.0, Saturate(y * 100) / 100.0);
     m_pContext->Tj(strShown);
     m_pContext->ET();
+    return TRUE;
+}
+
+const PDFUsedFont::TextMeasures& CPdf::MeasuresAt1000(PDFUsedFont* pFont,
+                                                      const CString& strText)
+{
+    auto found = m_textMeasures.find({pFont, strText});
+    if (found == m_textMeasures.end())
+        found = m_textMeasures
+                    .insert({{pFont, strText},
+                             pFont->CalculateTextDimensions(ToUtf8(strText + L" "), 1000)})
+                    .first;
+    return found->second;
+}
+
+BOOL CPdf::MeasureText(const CString& strText, TextExtent& extent)
+{
+    PDFUsedFont* pFont = m_pContext != NULL ? FontForText(strText) : NULL;
+    if (pFont == NULL || m_nPageWidthPt <= 0 || m_nPageHeightPt <= 0)
+        return FALSE;
+    const PDFUsedFont::TextMeasures& measures = MeasuresAt1000(pFont, strText);
+    const double dX = (double)m_nPaperWidth / m_nPageWidthPt / 1000;
+    const double dY = (double)m_nPaperHeight / m_nPageHeightPt / 1000;
+    extent.left = measures.xMin * dX;
+    extent.bottom = measures.yMin * dY;
+    extent.width = measures.width * dX;
+    extent.height = measures.height * dY;
+    extent.point = dY * 1000;
     return TRUE;
 }
 

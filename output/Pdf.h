@@ -22,6 +22,17 @@ enum PdfStartResult
     PdfStartFailed = 2     // the file could not be written: the layer stays closed
 };
 
+// A text's box as the PDF layer draws it, per point of text size: from left to left + width
+// after the point DrawText places it at, from bottom to bottom + height above its baseline.
+struct TextExtent
+{
+    double left;
+    double bottom;     // below the baseline: negative
+    double width;
+    double height;
+    double point;      // one point, in the same unit
+};
+
 class CPdf : public CObject
 {
     DECLARE_DYNAMIC(CPdf)
@@ -84,6 +95,15 @@ public:
     BOOL TextOut(int x, int y, CString strText);
     // The texts of this document that no installed font could show whole, each once.
     const std::vector<CString>& GetUnshownTexts() const { return m_unshownTexts; }
+    // Width in points of every outline and line the layer strokes.
+    static constexpr double OutlineWidth = 2.0;
+    // The box DrawText gives the text, per point of its size, in hundredths of a millimetre.
+    // FALSE without a page or a font, when DrawText draws nothing.
+    BOOL MeasureText(const CString& strText, TextExtent& extent);
+    // Texts of this document left out for want of room, counted by a group the caller
+    // names.
+    void NoteTextLeftOut(int nGroup) { m_textsLeftOut[nGroup]++; }
+    const std::map<int, int>& GetTextsLeftOut() const { return m_textsLeftOut; }
 
     static UnicodeString ToPdfString(CString strText);
 
@@ -134,6 +154,12 @@ protected:
     // The font of a Windows font file, loaded once per document; NULL when not installed.
     PDFUsedFont* FontOfFile(const CString& strFile);
     PDFUsedFont* FontForText(const CString& strText);
+    // The text and a blank after it measured at size 1000, as DrawText scales it to its
+    // size; labels repeat on every page.
+    const PDFUsedFont::TextMeasures& MeasuresAt1000(PDFUsedFont* pFont, const CString& strText);
+    // ToPageX and ToPageY unrounded.
+    double ExactPageX(int x) const;
+    double ExactPageY(int y) const;
     void BeginBlackStroke();
     void EndStroke();
     void FreeForms();
@@ -141,6 +167,8 @@ protected:
     CString m_strFace;                               // of the selected font
     std::map<CString, PDFUsedFont*> m_fontsByFile;   // by Windows file name, lower case
     std::vector<CString> m_unshownTexts;
+    std::map<int, int> m_textsLeftOut;
+    std::map<std::pair<PDFUsedFont*, CString>, PDFUsedFont::TextMeasures> m_textMeasures;
     POINT m_ptMove;              // start of the next LineTo
     bool m_bHasMove;
     bool m_bPageDrawn;

@@ -85,6 +85,21 @@ void CPageCanvas::DrawText(int nSize, const CString& strText, const RECT& rect, 
         m_pPdf->DrawText(nSize, strText, ToLayer(rect), nHorzAlign, nVertAlign);
 }
 
+BOOL CPageCanvas::MeasureText(const CString& strText, TextExtent& extent)
+{
+    if (m_pPdf == NULL || !m_pPdf->MeasureText(strText, extent))
+        return FALSE;
+    if (m_bImperial)
+    {
+        extent.left /= 2.54;
+        extent.bottom /= 2.54;
+        extent.width /= 2.54;
+        extent.height /= 2.54;
+        extent.point /= 2.54;
+    }
+    return TRUE;
+}
+
 void CPageCanvas::TextOut(int x, int y, const CString& strText)
 {
     if (m_pPdf != NULL)

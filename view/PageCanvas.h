@@ -10,6 +10,7 @@
 #include "AfxString.h"
 
 class CPdf;
+struct TextExtent;
 
 class CPageCanvas
 {
@@ -40,6 +41,9 @@ public:
              int yEnd);
     void DrawText(int nSize, const CString& strText, const RECT& rect, int nHorzAlign,
                   int nVertAlign);
+    // The box DrawText gives the text per point of size, in page units; FALSE when nothing
+    // would be drawn.
+    BOOL MeasureText(const CString& strText, TextExtent& extent);
     // A line of text at size 14 whose top-left corner is the point.
     void TextOut(int x, int y, const CString& strText);
     CBrush* SelectBrush(CBrush* pBrush);

@@ -4,7 +4,10 @@
 
 #include <math.h>
 
+#include <algorithm>
+
 #include "Paving.h"
+#include "Pdf.h"
 #include "RasterImage.h"
 #include "TilePalette.h"
 #include "TileRenderer.h"
@@ -23,7 +26,7 @@ namespace
 //   pie p1 p2 s e       the arc in the box p1-p2 from s to e, with both radii
 //   arc p1 p2 s e       the arc alone
 //   line s e
-// A kind-0 entry's label is where a symbol goes; numbers take the whole box.
+// A kind-0 entry's label rectangle lies inside the tile: numbers and symbols alike go there.
 enum Geometry
 {
     GeometrySquares,
@@ -413,12 +416,6 @@ public:
         return result;
     }
 
-    RECT Whole() const
-    {
-        RECT result = {m_x0, m_y0, m_x0 + m_pitch, m_y0 - m_pitch};
-        return result;
-    }
-
 private:
     // n eighths of the pitch, truncated toward zero.
     int Eighths(int n) const { return (int)((long long)n * m_pitch / 8); }
@@ -454,6 +451,8 @@ TileOp MakeOp(TileOpCode code, int value = 0)
     op.hAlign = 0;
     op.vAlign = 0;
     op.colour = -1;
+    op.countTable = 0;
+    op.labelShape = 0;
     return op;
 }
 
@@ -503,6 +502,126 @@ void AddOutline(const PartOutline& part, const TileBox& box, TileOpList& ops)
     }
 }
 
+// A label's part: its pattern, cell kind and place among the kind's parts.
+int LabelShape(int geometry, int kind, int part)
+{
+    return (geometry * (CellTriangles + 1) + kind) * 4 + part;
+}
+
+// A stroke of an outline, arcs and circles as short chords.
+struct Segment
+{
+    double x1, y1, x2, y2;
+};
+
+// Anticlockwise on the page from start to end, as the PDF layer strokes it.
+void AddArcSegments(const RECT& rect, POINT start, POINT end, std::vector<Segment>& out)
+{
+    const double pi = 3.14159265358979323846;
+    const double cx = (rect.left + rect.right) / 2.0, cy = (rect.top + rect.bottom) / 2.0;
+    const double radius = (rect.right - rect.left) / 2.0;
+    const double a1 = atan2(start.y - cy, start.x - cx);
+    double sweep = atan2(end.y - cy, end.x - cx) - a1;
+    while (sweep <= 0)
+        sweep += 2 * pi;
+    const int steps = 24;
+    double x = start.x, y = start.y;
+    for (int i = 1; i <= steps; i++)
+    {
+        const double a = a1 + sweep * i / steps;
+        const double nx = i == steps ? end.x : cx + radius * cos(a);
+        const double ny = i == steps ? end.y : cy + radius * sin(a);
+        out.push_back({x, y, nx, ny});
+        x = nx;
+        y = ny;
+    }
+}
+
+std::vector<Segment> PartSegments(const PartOutline& part, const TileBox& box)
+{
+    std::vector<Segment> out;
+    for (const Primitive& primitive : part.primitives)
+    {
+        const std::vector<TablePoint>& p = primitive.points;
+        switch (primitive.kind)
+        {
+        case PrimitivePolygon:
+            for (size_t i = 0; i < p.size(); i++)
+            {
+                const POINT a = box.Point(p[i]), b = box.Point(p[(i + 1) % p.size()]);
+                out.push_back({(double)a.x, (double)a.y, (double)b.x, (double)b.y});
+            }
+            break;
+        case PrimitiveRectangle:
+        {
+            const RECT r = box.Rect(p[0], p[1]);
+            const POINT corners[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom},
+                                      {r.left, r.bottom}};
+            for (int i = 0; i < 4; i++)
+                out.push_back({(double)corners[i].x, (double)corners[i].y,
+                               (double)corners[(i + 1) % 4].x, (double)corners[(i + 1) % 4].y});
+            break;
+        }
+        case PrimitiveCircle:
+        {
+            const RECT r = box.Rect(p[0], p[1]);
+            const LONG cy = (r.top + r.bottom) / 2;
+            AddArcSegments(r, {r.right, cy}, {r.left, cy}, out);
+            AddArcSegments(r, {r.left, cy}, {r.right, cy}, out);
+            break;
+        }
+        case PrimitivePie:
+        case PrimitiveArc:
+        {
+            const RECT r = box.Rect(p[0], p[1]);
+            const POINT start = box.Point(p[2]), end = box.Point(p[3]);
+            if (primitive.kind == PrimitivePie)
+            {
+                const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
+                out.push_back({cx, cy, (double)start.x, (double)start.y});
+                out.push_back({cx, cy, (double)end.x, (double)end.y});
+            }
+            AddArcSegments(r, start, end, out);
+            break;
+        }
+        case PrimitiveLine:
+        {
+            const POINT a = box.Point(p[0]), b = box.Point(p[1]);
+            out.push_back({(double)a.x, (double)a.y, (double)b.x, (double)b.y});
+            break;
+        }
+        }
+    }
+    return out;
+}
+
+// Whether the point lies inside the strokes: they cross a ray from it an odd number of times.
+bool InsideStrokes(const std::vector<Segment>& strokes, double x, double y)
+{
+    bool inside = false;
+    for (const Segment& s : strokes)
+        if ((s.y1 > y) != (s.y2 > y) && x < s.x1 + (y - s.y1) * (s.x2 - s.x1) / (s.y2 - s.y1))
+            inside = !inside;
+    return inside;
+}
+
+// Whether the box lies inside the strokes: its corners and the middles of its sides are
+// inside, and no corner of the outline pokes into it.
+bool BoxInsideStrokes(const std::vector<Segment>& strokes, double left, double bottom,
+                      double right, double top)
+{
+    const double xs[3] = {left, (left + right) / 2, right};
+    const double ys[3] = {bottom, (bottom + top) / 2, top};
+    for (double x : xs)
+        for (double y : ys)
+            if ((x != xs[1] || y != ys[1]) && !InsideStrokes(strokes, x, y))
+                return false;
+    for (const Segment& s : strokes)
+        if (s.x1 > left && s.x1 < right && s.y1 > bottom && s.y1 < top)
+            return false;
+    return true;
+}
+
 } // namespace
 
 CTileOutlines::CTileOutlines()
@@ -544,6 +663,25 @@ int CTileOutlines::LabelSize(int kind) const
     if (scales)
         return t - 3;
     return m_pavingType == PavingTriangles ? t - 5 : t - 4;
+}
+
+int CTileOutlines::CountTable(int kind)
+{
+    switch (kind)
+    {
+    case CellHalvesRows:
+    case CellHalvesBytes:
+        return 1;
+    case CellDiagonalB3:
+    case CellDiagonalB0:
+        return 2;
+    case CellQuarters:
+        return 3;
+    case CellTriangles:
+        return 4;
+    default:
+        return 0;
+    }
 }
 
 void CTileOutlines::BuildTile(const CRasterImage& map, int rows, double plateLeft,
@@ -603,9 +741,12 @@ void CTileOutlines::BuildCell(const TileCell& read, int x0, int y0, BOOL pointsD
         TileOp text = MakeOp(TileOpDrawText, LabelSize(kind));
         text.text = LabelText(colour);
         text.colour = colour;
-        if (kind == CellWhole && m_labelMode != LabelSymbol)
-            text.rect = box.Whole();
-        else if (outline.exactLabel)
+        text.countTable = CountTable(kind);
+        text.labelShape = LabelShape(geometry, kind, (int)i);
+        text.start = {x0, y0};
+        // Numbers too go where the part is widest inside its outline: centred in the whole
+        // box, they cross the outlines of triangles and scales.
+        if (outline.exactLabel)
             text.rect = box.ExactRect(outline.label[0], outline.label[1]);
         else
             text.rect = box.Rect(outline.label[0], outline.label[1]);
@@ -616,6 +757,100 @@ void CTileOutlines::BuildCell(const TileCell& read, int x0, int y0, BOOL pointsD
     if (kind != CellWhole)
         ops.push_back(MakeOp(TileOpSelectFont, 1));
     ops.push_back(MakeOp(TileOpSetTextColor, 0));
+}
+
+int CTileOutlines::FitLabel(const TileOp& text, const TextExtent& extent, double dSlack,
+                            RECT& rect) const
+{
+    rect = text.rect;
+    const auto key = std::make_tuple(text.labelShape, extent.left, extent.bottom, extent.width,
+                                     extent.height, dSlack);
+    auto known = m_labelFits.find(key);
+    if (known == m_labelFits.end())
+        known = m_labelFits.insert({key, FitLabelInPart(text, extent, dSlack)}).first;
+    OffsetRect(&rect, known->second.offset.x, known->second.offset.y);
+    return known->second.size;
+}
+
+CTileOutlines::LabelFit CTileOutlines::FitLabelInPart(const TileOp& text,
+                                                      const TextExtent& extent,
+                                                      double dSlack) const
+{
+    const int nLargest = std::max(text.value, (int)MinLabelSize);
+    LabelFit fit = {nLargest, {0, 0}};
+    const int part = text.labelShape % 4;
+    const int kind = text.labelShape / 4 % (CellTriangles + 1);
+    const int geometry = text.labelShape / 4 / (CellTriangles + 1);
+    if (geometry >= GeometryCount || part >= (int)Outlines().cells[geometry][kind].size())
+        return fit;
+    const std::vector<Segment> strokes =
+        PartSegments(Outlines().cells[geometry][kind][part],
+                     TileBox(text.start.x, text.start.y, m_pitch));
+
+    // The PDF layer centres the text's box on the rectangle (y grows upwards) from the point
+    // it draws at: a text reaching below its baseline sits that much lower.
+    auto fits = [&](double cx, double cy, int nSize) {
+        const double x = cx + nSize * extent.left, y = cy + nSize * extent.bottom;
+        const double halfWidth = nSize * extent.width / 2 + dSlack;
+        const double halfHeight = nSize * extent.height / 2 + dSlack;
+        return BoxInsideStrokes(strokes, x - halfWidth, y - halfHeight, x + halfWidth,
+                                y + halfHeight);
+    };
+    // The largest size above nBest that fits centred there; nBest when none does.
+    auto largestAt = [&](double cx, double cy, int nBest) {
+        if (nBest >= nLargest || !fits(cx, cy, nBest + 1))
+            return nBest;
+        int nLow = nBest + 1, nHigh = nLargest;
+        while (nLow < nHigh)
+        {
+            const int nMiddle = (nLow + nHigh + 1) / 2;
+            if (fits(cx, cy, nMiddle))
+                nLow = nMiddle;
+            else
+                nHigh = nMiddle - 1;
+        }
+        return nLow;
+    };
+    const double cx = (text.rect.left + text.rect.right) / 2.0;
+    const double cy = (text.rect.top + text.rect.bottom) / 2.0;
+    int nBest = largestAt(cx, cy, MinLabelSize - 1);
+    if (nBest < nLargest && !strokes.empty())
+    {
+        // Where a small part has more room than its rectangle's middle: the places of a grid
+        // over the part, the nearest to the middle first among those that hold as much.
+        double left = strokes[0].x1, right = left, bottom = strokes[0].y1, top = bottom;
+        for (const Segment& stroke : strokes)
+        {
+            left = std::min(left, std::min(stroke.x1, stroke.x2));
+            right = std::max(right, std::max(stroke.x1, stroke.x2));
+            bottom = std::min(bottom, std::min(stroke.y1, stroke.y2));
+            top = std::max(top, std::max(stroke.y1, stroke.y2));
+        }
+        const int nSteps = 16;
+        std::vector<std::pair<double, POINT>> places;
+        for (int i = 1; i < nSteps; i++)
+            for (int j = 1; j < nSteps; j++)
+            {
+                const POINT place = {RoundHalfAway(left + (right - left) * i / nSteps),
+                                     RoundHalfAway(bottom + (top - bottom) * j / nSteps)};
+                places.push_back({hypot(place.x - cx, place.y - cy), place});
+            }
+        std::stable_sort(places.begin(), places.end(),
+                         [](const std::pair<double, POINT>& a, const std::pair<double, POINT>& b) {
+                             return a.first < b.first;
+                         });
+        for (const auto& place : places)
+        {
+            const int nSize = largestAt(place.second.x, place.second.y, nBest);
+            if (nSize > nBest)
+            {
+                nBest = nSize;
+                fit.offset = {RoundHalfAway(place.second.x - cx), RoundHalfAway(place.second.y - cy)};
+            }
+        }
+    }
+    fit.size = nBest >= MinLabelSize ? nBest : 0;
+    return fit;
 }
 
 CString CTileOutlines::LabelText(int colour) const

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "AfxString.h"
@@ -13,6 +15,7 @@
 
 class C2Palette;
 class CRasterImage;
+struct TextExtent;
 
 // The PDF-layer call an operation becomes.
 enum TileOpCode
@@ -42,6 +45,9 @@ struct TileOp
     int hAlign;
     int vAlign;
     int colour;             // texts: the image colour the label names; -1 otherwise
+    int countTable;         // texts: the count table of the part (0 whole tiles to 4)
+    int labelShape;         // texts: the part's outline, whose tile box starts at start;
+                            // labels of one shape at one pitch fit alike
 };
 
 typedef std::vector<TileOp> TileOpList;
@@ -59,6 +65,9 @@ public:
     };
     // Text alignment of every label: centred both ways.
     enum { LabelAlignH = 1, LabelAlignV = 4 };
+    // A label is made smaller to fit inside its part, but no smaller than a tiler still reads
+    // (the text sizes of the plan give the largest).
+    enum { MinLabelSize = 4 };
 
     CTileOutlines();
 
@@ -78,7 +87,11 @@ public:
     int RowOffset(int rows, int row) const;
     // Triangles point down in every second row counted from the bottom.
     static BOOL PointsDown(int rows, int row);
+    // The largest text size of a label; the page makes it smaller where it does not fit.
     int LabelSize(int kind) const;
+    // The table of the tile counts that a cell kind's parts are counted in: 0 whole tiles,
+    // 1 straight halves, 2 diagonal halves, 3 quarters, 4 diagonal quarters.
+    static int CountTable(int kind);
 
     // The operations of the tile at column c, row r of the map with its grid place (x, y) on
     // the page: the whole drawing of one tile, mirroring and row offset included.
@@ -89,7 +102,27 @@ public:
     void BuildCell(const TileCell& cell, int x0, int y0, BOOL pointsDown,
                    TileOpList& ops) const;
 
+    // The largest size, from the label's LabelSize (or MinLabelSize when that is smaller)
+    // down to MinLabelSize, at which its text, of the given box per point of size (page
+    // units) and centred in rect as the PDF layer centres it, stays inside its part with
+    // dSlack to spare all round; 0 when it does not fit even at MinLabelSize. rect is the
+    // label's rectangle, moved where the part has more room when the text does not fit at
+    // the largest size in it. Worked out once for each shape and box.
+    int FitLabel(const TileOp& text, const TextExtent& extent, double dSlack,
+                 RECT& rect) const;
+
 private:
+    struct LabelFit
+    {
+        int size;
+        POINT offset;   // of the label's rectangle
+    };
+
     CString LabelText(int colour) const;
     COLORREF LabelColour(int colour, BOOL filled) const;
+    LabelFit FitLabelInPart(const TileOp& text, const TextExtent& extent, double dSlack) const;
+
+    // By label shape and text box, with the slack.
+    mutable std::map<std::tuple<int, double, double, double, double, double>, LabelFit>
+        m_labelFits;
 };

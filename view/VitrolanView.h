@@ -331,8 +331,9 @@ public:
     // page, at most the pitch at which it would fill the page's width; 0 when none does.
     int OnePlatePerPagePitch() const;
     // Tells the user, once, the texts of the file just written that no installed font could
-    // show whole.
+    // show whole, and the tile labels left out for want of room.
     void ReportUnshownTexts();
+    void ReportLabelsLeftOut();
     // Page nIndex + 1 of the current kind, in its own PDF page.
     int WritePdfPage(int nPaper, int nIndex);
 
@@ -346,7 +347,9 @@ protected:
     // How far down the next row of tiles lies after row nRow.
     int PlanRowStep(int nRow) const;
     void DrawPlanThumbnail(const PlanLayout& layout, const CPlaque* pPlaque);
-    void DrawTileOps(const TileOpList& ops);
+    void DrawTileOps(const TileOpList& ops, const CTileOutlines& outlines);
+    // A tile's label at the largest size that keeps it inside its part, or noted as left out.
+    void DrawTileLabel(const TileOp& op, const CTileOutlines& outlines);
     // The brush of an image colour; the white brush for a colour that has none.
     CBrush* ColourBrush(int nColour);
 

@@ -210,7 +210,7 @@ void CVitrolanView::DrawPlanGrid(const CPlaque* pPlaque, const CRect& rectCell, 
             ops.clear();
             outlines.BuildTile(pDoc->m_committedMap, pDoc->m_rows, pPlaque->m_firstCol,
                                pPlaque->m_endCol, c, r, x, y, ops);
-            DrawTileOps(ops);
+            DrawTileOps(ops, outlines);
             y -= PlanRowStep(r);
         }
     }
@@ -241,7 +241,7 @@ int CVitrolanView::PlanRowStep(int nRow) const
     }
 }
 
-void CVitrolanView::DrawTileOps(const TileOpList& ops)
+void CVitrolanView::DrawTileOps(const TileOpList& ops, const CTileOutlines& outlines)
 {
     for (const TileOp& op : ops)
     {
@@ -279,15 +279,32 @@ void CVitrolanView::DrawTileOps(const TileOpList& ops)
             m_canvas.LineTo(op.start);
             break;
         case TileOpDrawText:
-            // A symbol is drawn in the font its palette names for it.
-            if (GetDocument()->impression == CTileOutlines::LabelSymbol && op.colour >= 0 &&
-                op.colour < 256 && m_symbolFonts[0][op.colour].GetSafeHandle() != NULL)
-                m_canvas.SelectFont(&m_symbolFonts[0][op.colour]);
-            m_canvas.DrawText(op.value, op.text, op.rect, op.hAlign, op.vAlign);
-            m_canvas.SelectFont(&m_tileFonts[0]);
+            DrawTileLabel(op, outlines);
             break;
         }
     }
+}
+
+void CVitrolanView::DrawTileLabel(const TileOp& op, const CTileOutlines& outlines)
+{
+    // A symbol is drawn in the font its palette names for it, and measured in it.
+    if (GetDocument()->impression == CTileOutlines::LabelSymbol && op.colour >= 0 &&
+        op.colour < 256 && m_symbolFonts[0][op.colour].GetSafeHandle() != NULL)
+        m_canvas.SelectFont(&m_symbolFonts[0][op.colour]);
+    // Smaller where the part is small, so that a label never crosses an outline or runs
+    // into another; one too small to read is left out, and the plan says so once written.
+    // Half of the outline's stroke lies inside the part, and a little more is kept clear.
+    TextExtent extent;
+    int nSize = op.value;
+    RECT rect = op.rect;
+    if (m_canvas.MeasureText(op.text, extent))
+        nSize = outlines.FitLabel(op, extent, extent.point * (CPdf::OutlineWidth / 2 + 0.25),
+                                  rect);
+    if (nSize > 0)
+        m_canvas.DrawText(nSize, op.text, rect, op.hAlign, op.vAlign);
+    else
+        m_pPdf->NoteTextLeftOut(op.countTable);
+    m_canvas.SelectFont(&m_tileFonts[0]);
 }
 
 void CVitrolanView::DrawScaleArc(int nLeft, int nTop, int nRight, int nBottom, int xStart,

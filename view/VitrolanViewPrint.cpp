@@ -39,14 +39,39 @@ int CVitrolanView::OnePlatePerPagePitch() const
 
 void CVitrolanView::ReportUnshownTexts()
 {
-    const std::vector<CString>& texts = m_pPdf->GetUnshownTexts();
-    if (texts.empty() || CVitrolanDoc::s_uiHooks.pfnMessageBox == NULL)
+    if (CVitrolanDoc::s_uiHooks.pfnMessageBox == NULL)
         return;
-    CString strTexts;
-    for (const CString& strText : texts)
-        strTexts += (strTexts.IsEmpty() ? L"" : L", ") + strText;
+    const std::vector<CString>& texts = m_pPdf->GetUnshownTexts();
+    if (!texts.empty())
+    {
+        CString strTexts;
+        for (const CString& strText : texts)
+            strTexts += (strTexts.IsEmpty() ? L"" : L", ") + strText;
+        CString strMessage;
+        strMessage.Format(GetLangText(TXT_MSG_TEXTS_WITHOUT_FONT), (LPCTSTR)strTexts);
+        CVitrolanDoc::s_uiHooks.pfnMessageBox(strMessage);
+    }
+    ReportLabelsLeftOut();
+}
+
+void CVitrolanView::ReportLabelsLeftOut()
+{
+    // Named by the parts they belong to, as the tile counts name them.
+    static const UINT kPartTexts[5] = {TXT_TILES, TXT_DIAGONAL_HALF_TILES, TXT_HALF_TILES,
+                                       TXT_QUARTER_TILES, TXT_DIAGONAL_QUARTER_TILES};
+    CString strParts;
+    for (const auto& leftOut : m_pPdf->GetTextsLeftOut())
+    {
+        if (leftOut.first < 0 || leftOut.first > 4 || leftOut.second <= 0)
+            continue;
+        strParts.AppendFormat(strParts.IsEmpty() ? L"%d %s" : L", %d %s", leftOut.second,
+                              (LPCTSTR)GetLangText(kPartTexts[leftOut.first]));
+    }
+    if (strParts.IsEmpty())
+        return;
     CString strMessage;
-    strMessage.Format(GetLangText(TXT_MSG_TEXTS_WITHOUT_FONT), (LPCTSTR)strTexts);
+    strMessage.Format(GetLangText(TXT_MSG_LABELS_LEFT_OUT), (int)CTileOutlines::MinLabelSize,
+                      (LPCTSTR)strParts);
     CVitrolanDoc::s_uiHooks.pfnMessageBox(strMessage);
 }
 

@@ -253,8 +253,8 @@ TEST_F(FiguresTest, SummaryWritesTheFiguresInItsOrder)
                       L"Height = 5 tiles\n"
                       L"Number of grids = 6\n"
                       L"Grid size = 3 x 3 tiles\n"
-                      L"Dimensions = 0.19 (width) x 0.13 (height) m\n"
-                      L"Surface = 0.02 m\u00b2\n"
+                      L"Dimensions = 0.186 (width) x 0.133 (height) m\n"
+                      L"Surface = 0.007 m\u00b2\n"
                       L"Tile size: 25.0 mm\n"
                       L"Joint size = 1.6 mm\n"
                       L"Indirect laying (mirrored plan)\n"
@@ -273,9 +273,94 @@ TEST_F(FiguresTest, SummaryWritesTheFiguresInItsOrder)
         << (bFrench ? "with a French locale" : "fr_FR.UTF-8 is not installed");
 }
 
-// Imperial sizes: two decimals, the joint's line starting with a blank; feet; tile numbers
-// as labels, "?" for a colour the tile palette lacks, and the red, green and blue of a
-// colour without a name.
+// The mosaic as laid on each pattern, 7 tiles across and an odd and an even number down, at a
+// pitch of 10 cm: off squares the sides run one tile short, where rows overlap half of the
+// first and of the last row stay, triangles lay two rows to a band. The whole mosaic covers
+// its rectangle, and the information dialog, the text summary and the plan's information
+// page give the same figures.
+TEST_F(FiguresTest, LaidSizeIsTheSameEverywhereOnEveryPattern)
+{
+    const struct
+    {
+        int type, rows;
+        LPCWSTR width, height, surface;
+    } cases[] = {
+        {PavingSquares, 5, L"0.700", L"0.500", L"0.350"},
+        {PavingSquares, 6, L"0.700", L"0.600", L"0.420"},
+        {PavingDiamonds, 5, L"0.600", L"0.200", L"0.120"},
+        {PavingDiamonds, 6, L"0.600", L"0.250", L"0.150"},
+        {PavingCircles, 5, L"0.600", L"0.346", L"0.208"},
+        {PavingCircles, 6, L"0.600", L"0.433", L"0.260"},
+        {PavingTriangles, 5, L"0.600", L"0.200", L"0.120"},
+        {PavingTriangles, 6, L"0.600", L"0.300", L"0.180"},
+        {PavingHexagons, 5, L"0.600", L"0.300", L"0.180"},
+        {PavingHexagons, 6, L"0.600", L"0.375", L"0.225"},
+        {PavingScales1, 5, L"0.600", L"0.200", L"0.120"},
+        {PavingScales1, 6, L"0.600", L"0.250", L"0.150"},
+        {PavingScales2, 5, L"0.600", L"0.200", L"0.120"},
+        {PavingScales2, 6, L"0.600", L"0.250", L"0.150"},
+        {PavingCrossedJoints, 5, L"0.600", L"0.500", L"0.300"},
+        {PavingCrossedJoints, 6, L"0.600", L"0.600", L"0.360"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "pattern " << c.type << ", " << c.rows << " rows");
+        MakeMosaic(7, c.rows);
+        SetMeasures({10000, 9840, 160, 0, L"mm", L"m"});
+        m_doc->SetPavingPattern(c.type);
+        m_doc->CountTilesPerColour();
+
+        InfoFigures figures;
+        m_doc->GetInfoFigures(figures);
+        CString strFigure;
+        strFigure.Format(L"%.3f %.3f %.3f", figures.width, figures.height, figures.area);
+        EXPECT_EQ(CString(c.width) + L" " + c.height + L" " + c.surface, strFigure);
+
+        CString strSize;
+        strSize.Format(L"Dimensions = %s (width) x %s (height) m", c.width, c.height);
+        CString strSurface;
+        strSurface.Format(L"Surface = %s m\u00b2", c.surface);
+        const CString strSummary = m_doc->FormatTextSummary(L"");
+        EXPECT_NE(-1, strSummary.Find(L"\n" + strSize + L"\n" + strSurface + L"\n"))
+            << CStringA(strSummary).GetString();
+        CStringArray lines;
+        m_doc->GetInfoLines(lines);
+        ASSERT_GE(lines.GetSize(), 5);
+        EXPECT_EQ(strSize + L", " + strSurface, lines[4]);
+    }
+
+    // In feet: 40 x 30 hexagons of an inch.
+    MakeMosaic(40, 30);
+    SetMeasures({1000, 900, 100, 1, L"in", L"ft"});
+    m_doc->SetPavingPattern(PavingHexagons);
+    m_doc->CountTilesPerColour();
+    InfoFigures figures;
+    m_doc->GetInfoFigures(figures);
+    EXPECT_FLOAT_EQ(3.25f, figures.width);     // 39 inches
+    EXPECT_FLOAT_EQ(1.812f, figures.height);   // 29 x 3/4 inch, 1.8125 rounding down
+    EXPECT_FLOAT_EQ(5.891f, figures.area);
+    EXPECT_NE(-1, m_doc->FormatTextSummary(L"").Find(
+                      L"\nDimensions = 3.250 (width) x 1.812 (height) ft\nSurface = 5.891 ft"));
+}
+
+// Holes and cut tiles leave their part of the rectangle bare.
+TEST_F(FiguresTest, SurfaceLeavesOutHolesAndMissingParts)
+{
+    SetMeasures({10000, 9840, 160, 0, L"mm", L"m"});
+    m_doc->m_workingMap.SetCell(3, 2, ShapeHole, CellWhole, 0, 0, 0, 0, 0, 0, 0, 0);
+    // Only the upper half of a tile cut across.
+    m_doc->m_workingMap.SetCell(4, 2, 4, CellHalvesRows, 1, 1, 0, 0, 0, 0, 0, 0);
+    m_doc->m_workingMap.CopyBlock(&m_doc->m_committedMap, 4 * 7, 4 * 5);
+    m_doc->CountTilesPerColour();
+    const LaidSize size = m_doc->GetLaidSize();
+    EXPECT_DOUBLE_EQ(0.7, size.width);
+    EXPECT_DOUBLE_EQ(0.5, size.height);
+    EXPECT_DOUBLE_EQ(0.335, size.surface);   // 33.5 of 35 tiles
+}
+
+// Imperial sizes: the tile's and the joint's to two decimals, the joint's line starting with
+// a blank; feet; tile numbers as labels, "?" for a colour the tile palette lacks, and the
+// red, green and blue of a colour without a name.
 TEST_F(FiguresTest, SummaryInImperialUnitsWithTileNumbers)
 {
     CVitrolanDoc& doc = *m_doc;
@@ -287,9 +372,11 @@ TEST_F(FiguresTest, SummaryInImperialUnitsWithTileNumbers)
     memset(doc.m_tileCounts, 0, sizeof(doc.m_tileCounts));
     doc.m_tileCounts[0][0] = 2;
     doc.m_tileCounts[0][2] = 3;
+    memset(doc.m_countTotals, 0, sizeof(doc.m_countTotals));
+    doc.m_countTotals[0] = 5;
     const CString strText = doc.FormatTextSummary(L"");
-    for (LPCWSTR lpszLine : {L"\nDimensions = 0.58 (width) x 0.42 (height) ft\n",
-                             L"\nSurface = 0.21 ft\u00b2\n",
+    for (LPCWSTR lpszLine : {L"\nDimensions = 0.583 (width) x 0.417 (height) ft\n",
+                             L"\nSurface = 0.035 ft\u00b2\n",
                              L"\nTile size: 0.90 in\n Joint size = 0.10 in\nDirect laying\n"
                              L"Labels: tile numbers\n\n",
                              L"\nColour ?  : Rouge\n(2 tiles) \n\n()\n\n",

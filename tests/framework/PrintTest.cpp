@@ -4,8 +4,11 @@
 // pages, zoom, and the frame as it was once the preview closes.
 #include "MosaicTest.h"
 
+#include <algorithm>
 #include <dlgs.h>
 #include <functional>
+#include <map>
+#include <set>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string>
@@ -44,11 +47,19 @@ public:
     BOOL m_bAllPreview = TRUE;    // ... and the print information's preview flag
     CRect m_rectDraw;
     CString m_strStatusTexts;     // the printing dialog's texts while a page printed
+    // When not empty, the page shows these colours instead: the first two in a picture of
+    // stripes one printer pixel high, the third with a brush, as the program's pages do.
+    std::vector<COLORREF> m_colours;
 
     void OnDraw(CDC* pDC) override
     {
         if (!pDC->IsPrinting())
             return;
+        if (!m_colours.empty())
+        {
+            DrawColours(pDC);
+            return;
+        }
         // A frame round the printable area and the page number in large letters.
         pDC->SelectStockObject(NULL_BRUSH);
         pDC->Rectangle(&m_rectDraw);
@@ -64,6 +75,34 @@ public:
     }
 
 protected:
+    void DrawColours(CDC* pDC)
+    {
+        // Two bands across the upper half of the printable area.
+        const int w = m_rectDraw.Width() / 2, h = m_rectDraw.Height() / 2;
+        const CRect rectPicture(m_rectDraw.left, m_rectDraw.top, m_rectDraw.left + w,
+                                m_rectDraw.top + h);
+        std::vector<DWORD> pixels((size_t)w * h);
+        for (int y = 0; y < h; y++)
+        {
+            const COLORREF cr = m_colours[y % 2];
+            std::fill(pixels.begin() + (size_t)y * w, pixels.begin() + (size_t)(y + 1) * w,
+                      (DWORD)RGB(GetBValue(cr), GetGValue(cr), GetRValue(cr)));
+        }
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = w;
+        info.bmiHeader.biHeight = -h;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        StretchDIBits(pDC->m_hDC, rectPicture.left, rectPicture.top, w, h, 0, 0, w, h,
+                      pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+        CBrush brush(m_colours[2]);
+        const CRect rectBrush(rectPicture.right, rectPicture.top, m_rectDraw.right,
+                              rectPicture.bottom);
+        pDC->FillRect(&rectBrush, &brush);
+    }
+
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override
     {
         m_strCalls += L"prepare ";
@@ -719,6 +758,41 @@ TEST_F(PreviewTest, PagesForwardBackTwoPagesZoomAndCloseGiveTheFrameBack)
     EXPECT_EQ(StatusText(), CString(L"Pages 1-2"));
     Click(AFX_ID_PREVIEW_CLOSE);
     ExpectSameState(State(), before);
+}
+
+// The preview shows a page in the colours it prints: a picture shrunk to the window keeps
+// the colours of its pixels and does not mix them into colours the print never shows.
+TEST_F(PreviewTest, PagesShowTheColoursTheyPrint)
+{
+    CPagesView* pView = m_app.View();
+    const COLORREF crSky = RGB(135, 206, 235), crLavender = RGB(230, 230, 250);
+    const COLORREF crOlive = RGB(107, 142, 35);
+    pView->m_colours = {crSky, crLavender, crOlive};
+    m_app.Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    CPreviewView* pPreview = Preview();
+    ASSERT_NE(pPreview, nullptr);
+    pPreview->UpdateWindow();
+
+    // Every pixel of the window: the page's colours, the sheet and what lies round it.
+    const std::set<COLORREF> allowed = {crSky, crLavender, crOlive, RGB(255, 255, 255),
+                                        RGB(0, 0, 0), ::GetSysColor(COLOR_APPWORKSPACE),
+                                        ::GetSysColor(COLOR_3DDKSHADOW)};
+    std::map<COLORREF, int> found;
+    CRect rectClient;
+    pPreview->GetClientRect(&rectClient);
+    HDC hDC = ::GetDC(pPreview->m_hWnd);
+    for (int y = 0; y < rectClient.Height(); y++)
+        for (int x = 0; x < rectClient.Width(); x++)
+            found[::GetPixel(hDC, x, y)]++;
+    ::ReleaseDC(pPreview->m_hWnd, hDC);
+    for (const auto& colour : found)
+        EXPECT_EQ(1u, allowed.count(colour.first))
+            << std::hex << colour.first << std::dec << " on " << colour.second << " pixels";
+    // The stripes show as both colours, as the print would from afar.
+    EXPECT_GT(found[crSky], 1000);
+    EXPECT_GT(found[crLavender], 1000);
+    EXPECT_GT(found[crOlive], 1000);
+    Click(AFX_ID_PREVIEW_CLOSE);
 }
 
 TEST_F(PreviewTest, TheBarAndItsPageButtonSpeakTheLanguageOfTheResources)

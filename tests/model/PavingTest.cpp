@@ -197,6 +197,22 @@ TEST(PavingRows, LaidFromTheLastRowUp)
     EXPECT_EQ(7, RowAtPixelY(PavingSquares, 10, 45, 75, 0));
 }
 
+// A single column keeps the halves of its shifted rows, a single row of overlapping rows its
+// lower half; a single row of triangles lies empty. Nothing without a pitch or a pattern.
+TEST(PavingLaidSize, SingleColumnsAndRows)
+{
+    EXPECT_DOUBLE_EQ(100, LaidWidth(PavingSquares, 100, 1));
+    EXPECT_DOUBLE_EQ(50, LaidWidth(PavingDiamonds, 100, 1));
+    EXPECT_DOUBLE_EQ(50, LaidWidth(PavingCrossedJoints, 100, 1));
+    EXPECT_DOUBLE_EQ(50, LaidHeight(PavingHexagons, 100, 1));
+    EXPECT_DOUBLE_EQ(50, LaidHeight(PavingCircles, 100, 1));
+    EXPECT_DOUBLE_EQ(0, LaidHeight(PavingTriangles, 100, 1));
+    EXPECT_DOUBLE_EQ(100, LaidHeight(PavingTriangles, 100, 2));
+    EXPECT_DOUBLE_EQ(0, LaidWidth(PavingTypeCount, 100, 5));
+    EXPECT_DOUBLE_EQ(0, LaidHeight(PavingSquares, 0, 5));
+    EXPECT_DOUBLE_EQ(0, LaidTileArea(PavingHexagons, -1));
+}
+
 TEST(PavingOutlines, PointsOfEachPattern)
 {
     DPoint outer[TileOutlinePoints] = {}, inner[TileOutlinePoints] = {};

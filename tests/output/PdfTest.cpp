@@ -186,7 +186,8 @@ TEST_F(PdfTest, LineIsOneBlackSegmentInWholePoints)
         pdf.LineTo(21000, -29700);
     });
     const std::string content = PageContent(path);
-    EXPECT_EQ(0u, content.find("q\n2 w\n0 0 0 RG\n0 842 m\n595 0 l\nS\nQ\n")) << content;
+    // Corners are round: a mitred one would reach past its outline.
+    EXPECT_EQ(0u, content.find("1 j\nq\n2 w\n0 0 0 RG\n0 842 m\n595 0 l\nS\nQ\n")) << content;
 }
 
 // Pixels of the rendered page (one per point, y from the top) where the shapes are.

@@ -4,6 +4,7 @@
 #include "MosaicTest.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -27,6 +28,7 @@
 #include "ProgramSession.h"
 #include "RecordingCmdUI.h"
 #include "SavedLanguageValue.h"
+#include "ScreenPicture.h"
 #include "ShellOpen.h"
 #include "TextIds.h"
 #include "VitrolanApp.h"
@@ -483,6 +485,52 @@ TEST_F(MainWindowTest, ThePrintPreviewShowsTheOnePagePrinted)
     EXPECT_EQ(pView, pFrame->GetActiveView());
     EXPECT_TRUE(pFrame->m_wndToolBar.IsWindowVisible());
     EXPECT_EQ(hMenu, ::GetMenu(pFrame->m_hWnd));
+}
+
+// The print preview shows the mosaic in its colours, as it prints: a sky of light blues
+// and lavender keeps them, with no colour the window does not show.
+TEST_F(MainWindowTest, ThePrintPreviewShowsTheMosaicInItsColours)
+{
+    const CString strPicture = m_strFolder + L"sky.png";
+    cv::Mat picture(20, 20, CV_8UC3, cv::Scalar(235, 206, 135));
+    picture(cv::Rect(10, 0, 10, 10)).setTo(cv::Scalar(250, 230, 230));
+    picture(cv::Rect(0, 10, 10, 10)).setTo(cv::Scalar(35, 142, 107));
+    picture(cv::Rect(10, 10, 10, 10)).setTo(cv::Scalar(114, 128, 250));
+    ASSERT_TRUE(cv::imwrite(std::string(AfxGetUnixPath(strPicture).GetString()), picture));
+    Start(L"\"" + strPicture + L"\"");
+    CMainFrame* pFrame = Frame();
+
+    // The colours of the mosaic in the window, and of the sheet round the page.
+    std::set<COLORREF> shown = {RGB(255, 255, 255), RGB(0, 0, 0),
+                                ::GetSysColor(COLOR_APPWORKSPACE),
+                                ::GetSysColor(COLOR_3DDKSHADOW)};
+    const cv::Mat screen = CaptureScreen();
+    CRect rectView;
+    pFrame->GetActiveView()->GetWindowRect(&rectView);
+    for (int y = rectView.top; y < rectView.bottom; y++)
+        for (int x = rectView.left; x < rectView.right; x++)
+            shown.insert(PixelAt(screen, x, y));
+    ASSERT_EQ(1u, shown.count(RGB(230, 230, 250)));
+
+    Command(ID_FILE_PRINT_PREVIEW);
+    CPreviewView* pPreview = dynamic_cast<CPreviewView*>(pFrame->GetActiveView());
+    ASSERT_NE((CPreviewView*)NULL, pPreview);
+    pPreview->UpdateWindow();
+    // The upper half of the window, where the page shows the mosaic (its title lies below).
+    std::map<COLORREF, int> previewed;
+    CRect rectClient;
+    pPreview->GetClientRect(&rectClient);
+    HDC hDC = ::GetDC(pPreview->m_hWnd);
+    for (int y = 0; y < rectClient.Height() / 2; y++)
+        for (int x = 0; x < rectClient.Width(); x++)
+            previewed[::GetPixel(hDC, x, y)]++;
+    ::ReleaseDC(pPreview->m_hWnd, hDC);
+    for (const auto& colour : previewed)
+        EXPECT_EQ(1u, shown.count(colour.first))
+            << std::hex << colour.first << std::dec << " on " << colour.second << " pixels";
+    EXPECT_GT(previewed[RGB(230, 230, 250)], 0);
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+    Pump();
 }
 
 // The tool buttons are greyed until a mosaic is open; then each shows whether its tool is

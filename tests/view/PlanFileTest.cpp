@@ -3,10 +3,13 @@
 #include "MosaicTest.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "LangText.h"
+#include "Pdf.h"
+#include "SavedLanguageValue.h"
 #include "TextIds.h"
 #include "ViewTestSupport.h"
 #include "text/TextTestFiles.h"
@@ -257,6 +260,39 @@ TEST_F(PlanFile, PlanTellsTextsNoFontShowsAndFitsTheZoom)
     const int H = m_pDoc->m_screenHeight;
     EXPECT_LE(m_pDoc->m_tileSize, std::max(std::min(H / m_pDoc->m_rows, H / m_pDoc->m_cols), 1));
     EXPECT_EQ(0, m_pDoc->m_tileSize % 2);
+}
+
+// Labels too small to read are left out, and the plan says so once it is written, in the
+// user's language, naming the parts left without theirs.
+TEST_F(PlanFile, PlanTellsOnceWhichLabelsItLeftOut)
+{
+    CSavedLanguageValue savedNew(L"Software\\Orbalith");
+    CSavedLanguageValue savedOld(L"Software\\Mosaic");
+    for (int nLanguage : {0x409, 0x40C})
+    {
+        SCOPED_TRACE(nLanguage);
+        ASSERT_TRUE(WriteLanguageId(nLanguage));
+        ClearLangTexts();
+        PlanAnswers::messages.clear();
+        LoadTestMosaic(*m_pDoc, 20, 8, PavingTriangles, 10);
+        m_pDoc->m_path = L"C:\\mosaics\\Garden.ms2";
+        m_pDoc->impression = 0;
+        m_pDoc->taillecar = 500;
+        m_pDoc->OnPrintGrids();
+
+        // The halves at the ends of the rows have no room for two digits.
+        const std::map<int, int>& leftOut = m_app.View()->GetPdf()->GetTextsLeftOut();
+        ASSERT_EQ(1u, leftOut.size());
+        ASSERT_EQ(1u, leftOut.count(1));
+        CString strParts;
+        strParts.Format(L"%d %s", leftOut.at(1), (LPCTSTR)GetLangText(TXT_DIAGONAL_HALF_TILES));
+        CString strMessage;
+        strMessage.Format(GetLangText(TXT_MSG_LABELS_LEFT_OUT), 4, (LPCTSTR)strParts);
+        EXPECT_EQ((std::vector<CString>{GetLangText(TXT_MSG_PLAN_AS_PDF), strMessage}),
+                  PlanAnswers::messages);
+        EXPECT_NE(-1, strMessage.Find(nLanguage == 0x40C ? L"trop petits" : L"too small"));
+    }
+    ClearLangTexts();
 }
 
 TEST_F(PlanFile, ColourLinesJoinOnlyTheCountsThereAre)

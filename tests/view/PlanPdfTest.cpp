@@ -293,6 +293,53 @@ TEST_F(PlanPdf, ThumbnailWithThePlateOutlined)
     EXPECT_NEAR(GetBValue(frame), edge[0], 40);
 }
 
+// Tiles of 5 mm, three-digit labels, on every pattern: each label fits its part, so no two
+// run into each other, and every laid tile or part carries its colour's label or is counted
+// among the labels left out, which the plan then reports.
+TEST_F(PlanPdf, LabelsOfSmallTilesFitOrAreLeftOut)
+{
+    m_pDoc->impression = 0;
+    m_pDoc->imprCouleurs = 0;
+    m_pDoc->regles = 0;
+    for (int type = 0; type < PavingTypeCount; type++)
+    {
+        SCOPED_TRACE(testing::Message() << "pattern " << type);
+        LoadTestMosaic(*m_pDoc, 20, 8, type, 10);
+        m_pDoc->taillecar = 500;
+        m_pDoc->CountTilesPerColour();
+        double dLaid = 0;
+        for (double dTotal : m_pDoc->m_countTotals)
+            dLaid += dTotal;
+        const std::string path = WritePlan(L"small.pdf");
+
+        size_t nLabels = 0;
+        for (const std::vector<PointBox>& page : WordBoxes(path))
+        {
+            std::vector<PointBox> labels;
+            // Below the tiles: the plate's title and the date.
+            for (const PointBox& word : page)
+                if (word.y0 < 842 - 90)
+                    labels.push_back(word);
+            for (size_t i = 0; i < labels.size(); i++)
+            {
+                const std::string& text = labels[i].text;
+                EXPECT_TRUE(text.find_first_not_of("0123456789") == std::string::npos &&
+                            std::stoi(text) >= 1 && std::stoi(text) <= 160)
+                    << labels[i];
+                for (size_t j = i + 1; j < labels.size(); j++)
+                    EXPECT_FALSE(Overlap(labels[i], labels[j])) << labels[i] << " " << labels[j];
+            }
+            nLabels += labels.size();
+        }
+        size_t nLeftOut = 0;
+        for (const auto& leftOut : m_pView->GetPdf()->GetTextsLeftOut())
+            nLeftOut += leftOut.second;
+        EXPECT_EQ((size_t)dLaid, nLabels + nLeftOut);
+        // Whole tiles have room for theirs.
+        EXPECT_EQ(0u, m_pView->GetPdf()->GetTextsLeftOut().count(0));
+    }
+}
+
 // Plans of every paper and pattern, with the default and small tiles, thumbnails and rulers:
 // on a plate's first page and on a page with neighbours on all four sides, no text lies on
 // the tiles, on the thumbnail, the logo, the arrows or another text, and every whole tile

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Paving.h"
+#include "Pdf.h"
 #include "RasterImage.h"
 #include "TileOutlines.h"
 #include "TilePalette.h"
@@ -199,7 +200,7 @@ TEST_F(TileOutlines, OutlinePointsAtAPitchThatTruncates)
          "pie 2000,-3000,3001,-4001 2146,-3854 2854,-3146; "
          "text 11 \"0\" 2500,-3500,2854,-3854 14"},
         {"whole circle", PavingCircles, 0, TRUE, 0,
-         "ellipse 2000,-3000,3001,-4001; text 14 \"0\" 2000,-3000,3001,-4001 14"},
+         "ellipse 2000,-3000,3001,-4001; text 14 \"0\" 2146,-3146,2854,-3854 14"},
         {"bottom of four triangles, pointing down", PavingTriangles, 6, TRUE, 2,
          "poly 2250,-3500 2500,-3250 2750,-3500 2500,-4001 2250,-3500; "
          "text 9 \"1\" 2375,-3500,2625,-3750 14"},
@@ -213,7 +214,7 @@ TEST_F(TileOutlines, OutlinePointsAtAPitchThatTruncates)
          "arc 2000,-3000,3001,-4001 2000,-3500 3001,-3500; "
          "arc 2500,-2500,3501,-3500 2500,-3000 3001,-3500; "
          "arc 1500,-2500,2500,-3500 2000,-3500 2500,-3000; "
-         "text 13 \"0\" 2000,-3000,3001,-4001 14"},
+         "text 13 \"0\" 2146,-3500,2854,-3750 14"},
         {"lower right half of a scale, first kind", PavingScales1, 1, TRUE, 0,
          "arc 2000,-3000,3001,-4001 2146,-3854 3001,-3500; "
          "arc 2500,-2500,3501,-3500 2647,-3354 3001,-3500; "
@@ -380,8 +381,8 @@ TEST_F(TileOutlines, LabelTexts)
         {"colour index", 0, PavingSquares, 3, "8,7"},
         {"tile palette index; a colour it lacks", 1, PavingSquares, 3, "-1,41"},
         {"symbol", 2, PavingSquares, 3, ",\xC9t"},
-        // A whole tile's number fills the box; its symbol keeps to the tile's inner place.
-        {"number of a whole diamond", 0, PavingDiamonds, 0, "7 @ 2000,-3000,3001,-4001"},
+        // A whole tile's number keeps to the tile's inner place, as its symbol does.
+        {"number of a whole diamond", 0, PavingDiamonds, 0, "7 @ 2250,-3250,2750,-3750"},
         {"symbol of a whole diamond", 2, PavingDiamonds, 0, "\xC9t @ 2250,-3250,2750,-3750"},
         {"symbol of a whole hexagon", 2, PavingHexagons, 0, "\xC9t @ 2000,-3250,3001,-3750"},
     };
@@ -619,6 +620,17 @@ std::vector<DrawnPart> DrawnParts(const TileOpList& ops)
     return parts;
 }
 
+// Every pattern, with triangles pointing either way.
+const struct
+{
+    int type;
+    BOOL down;
+} kPatterns[] = {
+    {PavingSquares, TRUE},   {PavingDiamonds, TRUE}, {PavingCircles, TRUE},
+    {PavingTriangles, TRUE}, {PavingTriangles, FALSE}, {PavingHexagons, TRUE},
+    {PavingScales1, TRUE},   {PavingScales2, TRUE},  {PavingCrossedJoints, TRUE},
+};
+
 // Every split kind of every pattern: each part's outline closes, the parts cover the whole
 // tile's outline once with no gap, each label lies in its own part, and each part lies where
 // the screen draws the same colour.
@@ -626,16 +638,7 @@ TEST_F(TileOutlines, PartsTileTheirTile)
 {
     const int p = 8000;
     m_outlines.m_pitch = p;
-    const struct
-    {
-        int type;
-        BOOL down;
-    } patterns[] = {
-        {PavingSquares, TRUE},   {PavingDiamonds, TRUE}, {PavingCircles, TRUE},
-        {PavingTriangles, TRUE}, {PavingTriangles, FALSE}, {PavingHexagons, TRUE},
-        {PavingScales1, TRUE},   {PavingScales2, TRUE},  {PavingCrossedJoints, TRUE},
-    };
-    for (const auto& pattern : patterns)
+    for (const auto& pattern : kPatterns)
     {
         m_outlines.m_pavingType = pattern.type;
         TileOpList wholeOps;
@@ -704,6 +707,68 @@ TEST_F(TileOutlines, PartsTileTheirTile)
             }
         }
     }
+}
+
+// A label is fitted to its part: at the size it gets, the box of its text, centred as the PDF
+// layer centres it, lies inside the part on every pattern, numbers of whole tiles too; a
+// part too small for the smallest size gets none. Whole tiles of the usual size keep the
+// largest size. Boxes as Carlito gives them, in hundredths of a millimetre per point.
+TEST_F(TileOutlines, LabelsFitInsideTheirParts)
+{
+    const double point = 2540 / 72.0;
+    const TextExtent oneDigit = {0.02 * point, -0.01 * point, 0.73 * point, 0.63 * point, point};
+    const TextExtent threeDigits = {0.02 * point, -0.01 * point, 1.75 * point, 0.64 * point,
+                                    point};
+    for (int pitch : {660, 2660})
+        for (const TextExtent& extent : {oneDigit, threeDigits})
+            for (const auto& pattern : kPatterns)
+            {
+                CTileOutlines outlines;
+                outlines.m_pavingType = pattern.type;
+                outlines.m_pitch = pitch;
+                outlines.m_textSize = pitch < 700 ? 8 : 14;
+                for (int kind = CellWhole; kind <= CellTriangles; kind++)
+                {
+                    TileOpList ops;
+                    outlines.BuildCell(Cell(kind, 0), 1000, -2000, pattern.down, ops);
+                    const std::vector<DrawnPart> parts = DrawnParts(ops);
+                    size_t k = 0;
+                    for (const TileOp& op : ops)
+                    {
+                        if (op.code != TileOpDrawText)
+                            continue;
+                        const std::string where =
+                            "pitch " + std::to_string(pitch) + " width " +
+                            std::to_string(extent.width) + " type " +
+                            std::to_string(pattern.type) + (pattern.down ? "" : " up") +
+                            " kind " + std::to_string(kind) + " part " + std::to_string(k);
+                        RECT rect;
+                        const int size = outlines.FitLabel(op, extent, 5, rect);
+                        EXPECT_TRUE(size == 0 || (size >= CTileOutlines::MinLabelSize &&
+                                                  size <= std::max(op.value, 4)))
+                            << where << ": " << size;
+                        if (kind == CellWhole && pitch == 2660)
+                            EXPECT_EQ(op.value, size) << where;
+                        const double x = (rect.left + rect.right) / 2.0 + size * extent.left;
+                        const double y = (rect.top + rect.bottom) / 2.0 + size * extent.bottom;
+                        const double w = size * extent.width / 2, h = size * extent.height / 2;
+                        // Nine points along each side of the box.
+                        int outside = 0;
+                        for (int i = 0; i <= 8 && size > 0; i++)
+                        {
+                            const double t = i / 8.0;
+                            const double points[4][2] = {{x - w + 2 * w * t, y - h},
+                                                         {x - w + 2 * w * t, y + h},
+                                                         {x - w, y - h + 2 * h * t},
+                                                         {x + w, y - h + 2 * h * t}};
+                            for (const auto& point : points)
+                                outside += !Inside(parts[k].outline, point[0], point[1]);
+                        }
+                        EXPECT_EQ(0, outside) << where << " at size " << size;
+                        k++;
+                    }
+                }
+            }
 }
 
 TEST_F(TileOutlines, MirrorImageOfSplitCells)
