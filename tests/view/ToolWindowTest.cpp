@@ -288,6 +288,60 @@ protected:
         const int* copy = m_pDoc->m_copyRect;
         return TileBlock{copy[0], copy[1], copy[2], copy[3]};
     }
+    // The client area as the window shows it, once the pending paints are done.
+    std::vector<COLORREF> WindowPixels() const
+    {
+        m_pView->UpdateWindow();
+        GdiFlush();
+        CRect client;
+        m_pView->GetClientRect(&client);
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = client.Width();
+        info.bmiHeader.biHeight = -client.Height();
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = NULL;
+        HBITMAP hBitmap = CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+        HDC hMem = CreateCompatibleDC(NULL);
+        HGDIOBJ hOld = SelectObject(hMem, hBitmap);
+        {
+            CClientDC dc(m_pView);
+            BitBlt(hMem, 0, 0, client.Width(), client.Height(), dc.GetSafeHdc(), 0, 0, SRCCOPY);
+        }
+        GdiFlush();
+        const DWORD* words = (const DWORD*)bits;
+        std::vector<COLORREF> pixels(words, words + (size_t)client.Width() * client.Height());
+        SelectObject(hMem, hOld);
+        DeleteDC(hMem);
+        DeleteObject(hBitmap);
+        return pixels;
+    }
+    // What the window shows differs from a paint of the whole of it: where, and how much.
+    ::testing::AssertionResult ShowsAWholePaint()
+    {
+        const std::vector<COLORREF> shown = WindowPixels();
+        Repaint();
+        const std::vector<COLORREF> whole = WindowPixels();
+        CRect client;
+        m_pView->GetClientRect(&client);
+        CRect box;
+        int nCount = 0;
+        for (size_t i = 0; i < shown.size(); i++)
+            if (shown[i] != whole[i])
+            {
+                const CPoint pt((int)(i % client.Width()), (int)(i / client.Width()));
+                box = nCount++ == 0 ? CRect(pt, CSize(1, 1))
+                                    : CRect(std::min(box.left, pt.x), std::min(box.top, pt.y),
+                                            std::max(box.right, pt.x + 1),
+                                            std::max(box.bottom, pt.y + 1));
+            }
+        if (nCount == 0)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << nCount << " pixels differ from a whole paint, within (" << box.left << ","
+               << box.top << ")-(" << box.right << "," << box.bottom << ")";
+    }
 
     CViewTestApp m_app;
     CVitrolanView* m_pView = NULL;
@@ -1226,6 +1280,45 @@ TEST_F(ToolWindow, APaintOfPartOfTheWindowGivesTheSamePixelsAsAWholePaint)
         m_pDoc->m_brushTool = 0;
         m_pDoc->m_undoPending = 0;
     }
+}
+
+// Drawing, dragging, releasing and moving the selection by keys repaints what the frame
+// leaves exactly as a paint of the whole window would: on every pattern, with the frame over
+// rows that overlap their neighbours, and scrolled so that the mosaic starts mid-tile.
+TEST_F(ToolWindow, EveryMoveOfTheSelectionRepaintsWhatItUncovered)
+{
+    for (int type = 0; type < PavingTypeCount; type++)
+        for (int rows : {41, 42})
+        {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", " << rows << " rows");
+            Load(50, rows, type, 20);
+            m_pView->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 1), 0);
+            Repaint();
+            m_pDoc->m_selectTool = 1;
+            Down(CPoint(130, 90));
+            Move(CPoint(200, 150));
+            EXPECT_TRUE(ShowsAWholePaint()) << "while drawn";
+            Move(CPoint(250, 190));
+            Up(CPoint(250, 190));
+            EXPECT_TRUE(ShowsAWholePaint()) << "drawn";
+
+            const CPoint inside = m_pDoc->m_selection->m_rect.CenterPoint();
+            Down(inside);
+            for (int i = 1; i <= 4; i++)
+            {
+                Move(CPoint(inside.x + 13 * i, inside.y + 11 * i));
+                EXPECT_TRUE(ShowsAWholePaint()) << "dragged, step " << i;
+            }
+            Up(CPoint(inside.x + 52, inside.y + 44));
+            EXPECT_TRUE(ShowsAWholePaint()) << "moved";
+
+            for (UINT nKey : {VK_DOWN, VK_RIGHT, VK_UP, VK_LEFT, VK_DOWN})
+            {
+                Key(nKey);
+                EXPECT_TRUE(ShowsAWholePaint()) << "key " << nKey;
+            }
+            m_pDoc->m_selectTool = 0;
+        }
 }
 
 } // namespace
