@@ -875,6 +875,66 @@ TEST_F(ToolWindow, MixFillSwitchesItselfOff)
     EXPECT_FALSE(g_messageLine.IsEmpty());
 }
 
+int g_mixAnswer = 1;
+int g_mixQuestions = 0;
+// The question of a mix runs a loop of its own, which takes the messages waiting for the
+// window, as a modal dialog does: the release of the button that was pressed among them.
+int AnswerMix()
+{
+    g_mixQuestions++;
+    PumpMessages();
+    return g_mixAnswer;
+}
+
+// After a mix fill, choosing a paint tool asks nothing; its first click asks whether the mix
+// stays and paints, whether the mix is kept (1) or taken back (2), the stroke ending with the
+// click; its undo takes back only the paint.
+TEST_F(ToolWindow, TheClickThatSettlesAMixAlsoPaints)
+{
+    CVitrolanDoc::s_uiHooks.pfnConfirmMix = AnswerMix;
+    const struct
+    {
+        const char* name;
+        UINT nCommand;
+        UINT nUndoText;
+    } tools[] = {{"brush", ID_BRUSH_TOOL, TXT_UNDO_BRUSH}, {"fill", ID_FILL_TOOL, TXT_UNDO_FLOOD_FILL}};
+    for (int answer : {1, 2})
+        for (const auto& tool : tools)
+        {
+            SCOPED_TRACE(testing::Message() << "answer " << answer << ", " << tool.name);
+            Load(12, 10, PavingSquares, 24);
+            // The preview a mix fill leaves: row 8 mixed, the edit pending.
+            for (int c = 0; c < 12; c++)
+                Set(c, 8, 0, 0, 7);
+            m_pDoc->m_undoPending = 1;
+            m_pDoc->m_mixPreviewPending = 1;
+            Repaint();
+            g_mixAnswer = answer;
+            g_mixQuestions = 0;
+            m_pDoc->OnCmdMsg(tool.nCommand, CN_COMMAND, NULL, NULL);
+            EXPECT_EQ(0, g_mixQuestions);
+            PressImageColour(9);
+            const CPoint pt = Centre(4, 3);
+            m_pView->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+            m_pView->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+            PumpMessages();
+
+            EXPECT_EQ(1, g_mixQuestions);
+            EXPECT_EQ(9, Get(4, 3).colour[0]);
+            EXPECT_EQ(answer == 1 ? 7 : TestCellColour(12, 5, 8), Get(5, 8).colour[0]);
+            EXPECT_TRUE(m_pDoc->m_undoPending);
+            EXPECT_EQ(GetLangText(tool.nUndoText), UndoText());
+            EXPECT_EQ(NULL, ::GetCapture());
+            // Nothing more is painted once the button is up.
+            Move(Centre(8, 6));
+            EXPECT_EQ(TestCellColour(12, 8, 6), Get(8, 6).colour[0]);
+            m_pDoc->OnEditUndo();
+            EXPECT_EQ(TestCellColour(12, 4, 3), Get(4, 3).colour[0]);
+            EXPECT_EQ(answer == 1 ? 7 : TestCellColour(12, 5, 8), Get(5, 8).colour[0]);
+            m_pDoc->OnCmdMsg(tool.nCommand, CN_COMMAND, NULL, NULL);
+        }
+}
+
 TEST_F(ToolWindow, AClickWithoutAToolReportsTheTile)
 {
     Load(12, 10, PavingHexagons, 24);
