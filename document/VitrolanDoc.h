@@ -924,6 +924,8 @@ protected:
     void MirrorSelection(int nMode, UINT nUndoTextId);
     void SwitchTool(int& nFlag, BOOL bSettleFirst);
     void SwitchPartTool(int& nFlag, int nCutKind);
+    // Settles the pending edit, but leaves a mix awaiting approval to the next edit.
+    void SettleForToolSwitch();
     void RaiseTileSizeForSymbols();
     void ShowColoursAndSymbols();
     void EndDisplayChange();

@@ -46,12 +46,21 @@ const ToolItem kToolItems[] = {
 void CVitrolanDoc::SwitchTool(int& nFlag, BOOL bSettleFirst)
 {
     if (bSettleFirst)
-        CommitPendingEdit();
+        SettleForToolSwitch();
     const int nWasOn = nFlag;
     ResetTools();
     // A second press leaves no tool on.
     nFlag = nWasOn ? 0 : 1;
     if (!bSettleFirst)
+        SettleForToolSwitch();
+}
+
+void CVitrolanDoc::SettleForToolSwitch()
+{
+    // A mix shown for approval waits for the next edit, which asks whether it stays and then
+    // goes on with its own work: choosing a tool edits nothing, and the question would come
+    // before the click it belongs to.
+    if (!m_mixPreviewPending)
         CommitPendingEdit();
 }
 
@@ -82,7 +91,7 @@ void CVitrolanDoc::OnToolBrush() { SwitchTool(m_brushTool, FALSE); }
 
 void CVitrolanDoc::OnNoTool()
 {
-    CommitPendingEdit();
+    SettleForToolSwitch();
     ResetTools();
 }
 

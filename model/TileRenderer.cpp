@@ -1228,6 +1228,14 @@ void RunPass(Pass& p, int firstRow)
             r.y = n - 1;
             py = std::max(0, py - RowOverlap(p, r.row));
         }
+        else if (py >= p.height && py + r.y + 1 - RowOverlap(p, r.row + 1) < p.height)
+        {
+            // The rest of the row lies below the picture, but the next row overlaps it and
+            // starts inside: its tiles are drawn too.
+            py = std::max(0, py + r.y + 1 - RowOverlap(p, r.row + 1));
+            ++r.row;
+            r.y = n - 1;
+        }
         SetRowState(p, r);
     }
     if (!p.hitTest)

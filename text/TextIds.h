@@ -248,8 +248,8 @@ enum : UINT
     TXT_UNDO_BRUSH = 884,                            // Undo brush Ctrl+Z
     TXT_UNDO_WHOLE_TILES = 887,                      // Undo whole tiles Ctrl+Z
     TXT_UNDO_TOGGLE_CELLS = 888,                     // Undo laying or removing Ctrl+Z
-    TXT_UNDO_DIAGONAL_HALVES = 889,                  // Undo diagonal halves Ctrl+Z
-    TXT_UNDO_HALVES = 890,                           // Undo halves Ctrl+Z
+    TXT_UNDO_DIAGONAL_HALVES = 889,                  // Undo straight halves Ctrl+Z
+    TXT_UNDO_HALVES = 890,                           // Undo diagonal halves Ctrl+Z
     TXT_UNDO_QUARTERS = 891,                         // Undo quarters Ctrl+Z
     TXT_UNDO_DIAGONAL_QUARTERS = 892,                // Undo diagonal quarters Ctrl+Z
     TXT_ADD_ROWS_COLUMNS = 900,                      // Add rows or columns

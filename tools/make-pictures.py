@@ -721,7 +721,7 @@ def draw_diag_half(c, n):
     cut_tile(c, n, Polygon([(a, a), (a, b), (b, b)]), [])
 
 
-def draw_half(c, n):
+def draw_straight_half(c, n):
     s = n / 16
     a, m, b = 2 * s, 8 * s, 14 * s
     cut_tile(c, n, Rect(a, a, m, b), [Rect(m, a, m + 1, b)])
@@ -1130,7 +1130,7 @@ PICTURES_BY_NAME = {
     "select": draw_select,
     "whole-tile": draw_whole,
     "diagonal-half": draw_diag_half,
-    "half": draw_half,
+    "straight-half": draw_straight_half,
     "quarter": draw_quarter,
     "diagonal-quarter": draw_diag_quarter,
     "mix-fill": draw_mix_fill,
@@ -1157,7 +1157,9 @@ PICTURES_BY_NAME = {
     "paving-crossed": draw_paving_crossed,
 }
 
-# The main toolbar, in button order; None is a separator.
+# The main toolbar, in button order; None is a separator. The two half-tile tools are named
+# after what they make of a tile of squares at 45 degrees; on squares the halves tool cuts
+# corner to corner and the diagonal halves tool straight across, and their pictures show that.
 MAIN_TOOLBAR = [
     ("ID_FILE_NEW", "new"),
     ("ID_FILE_OPEN", "open"),
@@ -1174,8 +1176,8 @@ MAIN_TOOLBAR = [
     ("ID_TOOL_SELECT", "select"),
     None,
     ("ID_TOOL_WHOLE_TILE", "whole-tile"),
-    ("ID_TOOL_DIAGONAL_HALF_TILE", "diagonal-half"),
-    ("ID_TOOL_HALF_TILE", "half"),
+    ("ID_TOOL_DIAGONAL_HALF_TILE", "straight-half"),
+    ("ID_TOOL_HALF_TILE", "diagonal-half"),
     ("ID_TOOL_QUARTER_TILE", "quarter"),
     ("ID_TOOL_DIAGONAL_QUARTER_TILE", "diagonal-quarter"),
     None,
@@ -1209,8 +1211,8 @@ MENU_ICONS = [
     ("ID_VIEW_COLOURS_SYMBOLS", "colours-symbols"),
     ("ID_TOOL_SELECT", "select"),
     ("ID_TOOL_WHOLE_TILE", "whole-tile"),
-    ("ID_TOOL_DIAGONAL_HALF_TILE", "diagonal-half"),
-    ("ID_TOOL_HALF_TILE", "half"),
+    ("ID_TOOL_DIAGONAL_HALF_TILE", "straight-half"),
+    ("ID_TOOL_HALF_TILE", "diagonal-half"),
     ("ID_TOOL_QUARTER_TILE", "quarter"),
     ("ID_TOOL_DIAGONAL_QUARTER_TILE", "diagonal-quarter"),
     ("ID_TOOL_MIX_FILL", "mix-fill"),
@@ -1232,7 +1234,7 @@ MENU_ICONS = [
 
 
 # Small pictures whose patterns read better sharp than smoothed.
-CRISP_AT_16 = {"undo", "colours-symbols", "select", "mirror-horizontal", "mirror-vertical", "replace-colour", "whole-tile", "diagonal-half", "half", "quarter",
+CRISP_AT_16 = {"undo", "colours-symbols", "select", "mirror-horizontal", "mirror-vertical", "replace-colour", "whole-tile", "diagonal-half", "straight-half", "quarter",
                "diagonal-quarter", "paving-squares", "paving-diamonds", "paving-circles",
                "paving-triangles", "paving-hexagons", "paving-scales-1", "paving-scales-2",
                "paving-crossed"}

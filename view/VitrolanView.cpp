@@ -513,6 +513,9 @@ void CVitrolanView::InvalidateShape(CShape* pShape)
     // Without a window InvalidateRect would redraw every window of the desktop.
     if (GetSafeHwnd() == NULL || pShape == NULL)
         return;
+    // The handles where the rectangle is now: the boxes of the last drawing may lie elsewhere,
+    // after a move by the keys, a scroll or a new rectangle.
+    pShape->ComputeHandles();
     if (pShape->m_handlesShown)
         for (int i = 0; i < CShape::HandleCount; i++)
         {

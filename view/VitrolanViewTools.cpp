@@ -307,26 +307,36 @@ void CVitrolanView::ApplyClick(CPoint, const TileSpot& spot)
     const BOOL bColourTool = CutToolOn() || pDoc->m_textStampTool || pDoc->m_fillTool ||
                              pDoc->m_brushTool || pDoc->m_replaceTool || pDoc->m_mixFillTool ||
                              pDoc->m_toggleTool || pDoc->m_partToolActive;
-    const int nToolColour = bColourTool ? GetClickColour() : NoToolColour;
+    int nToolColour = bColourTool ? GetClickColour() : NoToolColour;
+    const BOOL bPaints = CutToolOn() || pDoc->m_textStampTool || pDoc->m_fillTool ||
+                         pDoc->m_brushTool;
+
+    // An edit settles the pending one before it acts, and acts whatever the user answers
+    // when that one is a mix awaiting approval; the answer may give back other colours. A
+    // brush still dragging has settled at its press.
+    const BOOL bEdits = ((bPaints || pDoc->m_replaceTool) && nToolColour != NoToolColour) ||
+                        pDoc->m_mixFillTool || pDoc->m_toggleTool;
+    const BOOL bSettles = bEdits && !(pDoc->m_brushTool && m_drag);
+    // The question takes the button's release: the press is then a whole click.
+    const BOOL bAsks = bSettles && pDoc->m_mixPreviewPending;
+    if (bSettles)
+    {
+        pDoc->CommitPendingEdit();
+        nToolColour = bColourTool ? GetClickColour() : NoToolColour;
+    }
     if (pDoc->m_replaceTool)
     {
         ReplaceColour(spot, nToolColour);
         return;
     }
 
-    // The tools that paint settle the pending edit before their colour may join the image
-    // palette, so that the undo of that edit keeps the palette its cells were made with; and
-    // the undo of this one gives back the palette without the colour.
-    const BOOL bPaints = CutToolOn() || pDoc->m_textStampTool || pDoc->m_fillTool ||
-                         pDoc->m_brushTool;
+    // The tools that paint keep the colours for undo before their colour may join the image
+    // palette, so that the undo of this edit gives back the palette without the colour.
     int nColour = NoToolColour;
     if (bPaints && nToolColour != NoToolColour)
     {
-        if (!(pDoc->m_brushTool && m_drag))
-        {
-            pDoc->CommitPendingEdit();
+        if (bSettles)
             pDoc->SaveColoursForUndo();
-        }
         nColour = ImageColourOf(nToolColour, TRUE, TRUE);
         if (nColour < 0)
             return;
@@ -337,7 +347,11 @@ void CVitrolanView::ApplyClick(CPoint, const TileSpot& spot)
         if (pDoc->m_fillTool)
             FillRegion(spot, nColour);
         if (pDoc->m_brushTool)
+        {
             BrushPress(spot, nColour);
+            if (bAsks)
+                BrushRelease();
+        }
     }
     if (pDoc->m_mixFillTool)
         MixFill(spot);
@@ -382,7 +396,6 @@ void CVitrolanView::ReplaceColour(const TileSpot& spot, int nColour)
     int nSelected = -1;
     {
         CWaitCursor wait;
-        pDoc->CommitPendingEdit();
         pDoc->SaveColoursForUndo();
         const int N = ReadCellFields(pDoc->m_workingMap, spot.col, spot.row).colour[0];
         pDoc->m_dirty = 1;
@@ -548,7 +561,6 @@ void CVitrolanView::StampText(int nImageColour, int nToolColour)
 void CVitrolanView::MixFill(const TileSpot& spot)
 {
     CVitrolanDoc* pDoc = GetDocument();
-    pDoc->CommitPendingEdit();
     const CPoint q = RegionPoint(spot);
     pDoc->FloodFillMix(q.x, q.y);
     pDoc->m_mixFillTool = 0;
@@ -557,7 +569,6 @@ void CVitrolanView::MixFill(const TileSpot& spot)
 void CVitrolanView::ToggleCells(const TileSpot& spot)
 {
     CVitrolanDoc* pDoc = GetDocument();
-    pDoc->CommitPendingEdit();
     const CPoint q = RegionPoint(spot);
     pDoc->FloodToggleCells(q.x, q.y);
 }

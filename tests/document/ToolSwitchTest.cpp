@@ -167,6 +167,33 @@ TEST_F(ToolSwitchTest, ToolSwitchesSettleThePendingEdit)
     }
 }
 
+int g_nMixQuestions = 0;
+int CountMixQuestion()
+{
+    g_nMixQuestions++;
+    return 1;
+}
+
+// A mix awaiting approval stays so through every tool switch, with its undo: the next edit
+// asks about it, not the choice of a tool.
+TEST_F(ToolSwitchTest, ToolSwitchesLeaveAMixToTheNextEdit)
+{
+    CVitrolanDoc::s_uiHooks.pfnConfirmMix = CountMixQuestion;
+    g_nMixQuestions = 0;
+    m_doc->m_workingMap.SetCell(1, 1, 0, 0, 7, 7, 7, 7, 0, 0, 0, 0);
+    m_doc->m_undoPending = 1;
+    m_doc->m_mixPreviewPending = 1;
+    for (const Tool& tool : kTools)
+        Command(tool.nID);
+    Command(ID_NO_TOOL);
+    EXPECT_EQ(0, g_nMixQuestions);
+    EXPECT_EQ(1, m_doc->m_mixPreviewPending);
+    EXPECT_EQ(1, m_doc->m_undoPending);
+    EXPECT_TRUE(m_doc->CommitPendingEdit());
+    EXPECT_EQ(1, g_nMixQuestions);
+    EXPECT_EQ(Bytes(m_doc->m_workingMap), Bytes(m_doc->m_committedMap));
+}
+
 // F5, F6 and F7 from each display: the mode that follows, the tile size raised to 20 for
 // symbols, and labels brought back where symbols would show none.
 TEST_F(ToolSwitchTest, DisplaySwitchesCycleColoursAndSymbols)

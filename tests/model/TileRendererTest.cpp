@@ -762,6 +762,32 @@ TEST_F(RendererFixture, FastTexturedDrawingGivesThePixelsOfThePixelByPixelDrawin
 // with 45 rows row 0 is all holes and takes no band, rows 1 and 2 share the first band and
 // rows 43 and 44 the last. A picture as high as the mosaic shows every row that holds tiles,
 // the last one included.
+// A picture ending anywhere holds what a taller one holds above that line: a row that starts
+// above the picture's bottom is drawn, also when it overlaps a row cut off by the bottom.
+TEST_F(RendererFixture, APictureEndingMidRowShowsTheRowsStartingAboveItsEnd)
+{
+    for (int t = 0; t < PavingTypeCount; ++t)
+        for (int nRows : {9, 10})
+            for (int firstRow : {0, 1})
+            {
+                SCOPED_TRACE(testing::Message() << kPatternNames[t] << ", " << nRows
+                                                << " rows, from row " << firstRow);
+                MakeMap(t, 20, 8, nRows);
+                Render(150, 220, 0, firstRow);
+                CRasterImage tall;
+                tall.Create(1, 150, 220);
+                memcpy(tall.data, picture.data, 3 * 150 * 220);
+                int nWrong = 0;
+                for (int height = 1; height < 200; height += 3)
+                {
+                    Render(150, height, 0, firstRow);
+                    nWrong += memcmp(picture.data, tall.data, 3 * 150 * (size_t)height) != 0;
+                }
+                tall.Free();
+                EXPECT_EQ(0, nWrong) << "heights of 67 differ from the tall picture";
+            }
+}
+
 TEST_F(RendererFixture, EveryLaidRowOfTrianglesIsDrawnForOddAndEvenRowCounts)
 {
     for (int rowCount : {44, 45})

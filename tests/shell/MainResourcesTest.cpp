@@ -3,11 +3,16 @@
 // toolbars and their bitmaps, the icon, the About box and the strings the window uses.
 #include "MosaicTest.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
 
+#include "AfxDoc.h"
 #include "AfxString.h"
+#include "TileRenderer.h"
+#include "ToolRules.h"
+#include "VitrolanDoc.h"
 #include "resource.h"
 
 namespace {
@@ -371,6 +376,118 @@ TEST(Toolbars, MenuIconsCoverTheMenuAndToolbarCommands)
     EXPECT_EQ(16 * (LONG)buttons.size(), size.cx);
     EXPECT_EQ(16, size.cy);
     EXPECT_EQ(kMagenta, BitmapPixels(IDR_MENU_ICONS, size)[0]);
+}
+
+// How well image number nImage (n x n pixels) of a strip shows part nPart of a tile of kind
+// nKind: the share of its tile's pixels, blue for the part or white for the rest, that lie
+// where the renderer puts them. The tile is the box of those pixels; outlines and cut lines
+// do not count.
+double ShareShowingPart(const std::vector<DWORD>& strip, SIZE size, int nImage, int n,
+                        int nKind, int nPart)
+{
+    const DWORD kBlue = 0x3070C8, kWhite = 0xFFFFFF;
+    auto at = [&](int x, int y) { return strip[(size_t)y * size.cx + nImage * n + x]; };
+    CRect box;
+    for (int y = 0; y < n; y++)
+        for (int x = 0; x < n; x++)
+            if (at(x, y) == kBlue || at(x, y) == kWhite)
+                box = box.IsRectEmpty() ? CRect(x, y, x + 1, y + 1)
+                                        : CRect(std::min<int>(box.left, x), std::min<int>(box.top, y),
+                                                std::max<int>(box.right, x + 1),
+                                                std::max<int>(box.bottom, y + 1));
+    int nCounted = 0, nRight = 0;
+    for (int y = box.top; y < box.bottom; y++)
+        for (int x = box.left; x < box.right; x++)
+        {
+            const DWORD pixel = at(x, y);
+            if (pixel != kBlue && pixel != kWhite)
+                continue;
+            const int nAt = TilePartAt(nKind, box.Width(), x - box.left, box.bottom - 1 - y);
+            nCounted++;
+            nRight += (pixel == kBlue) == (nAt == nPart);
+        }
+    return nCounted > 0 ? (double)nRight / nCounted : 0.0;
+}
+
+CString ResourceStringIn(UINT nID, LANGID wLanguage)
+{
+    HRSRC hRes = ::FindResourceExW(Module(), RT_STRING, MAKEINTRESOURCEW(nID / 16 + 1), wLanguage);
+    if (hRes == NULL)
+        return CString();
+    const WCHAR* p = (const WCHAR*)::LockResource(::LoadResource(Module(), hRes));
+    for (UINT i = 0; i < nID % 16; i++)
+        p += 1 + *p;
+    return CString(p + 1, *p);
+}
+
+// Each cut tool's button and menu icon show, in blue, one part of a tile as the tool cuts it on
+// squares, and its tip and prompt, in English and in French, speak of a diagonal exactly when
+// the tool cuts along one.
+TEST(Toolbars, EachCutToolShowsTheCutItMakes)
+{
+    const ToolbarResource buttons = LoadToolbar(IDR_MAINFRAME);
+    const ToolbarResource icons = LoadToolbar(IDR_MENU_ICONS);
+    const std::vector<UINT> buttonIds = Buttons(buttons.ids);
+    const std::vector<UINT> iconIds = Buttons(icons.ids);
+    const SIZE buttonSize = BitmapSize(IDB_TOOLBAR_IMAGES);
+    const SIZE iconSize = BitmapSize(IDR_MENU_ICONS);
+    const std::vector<DWORD> buttonPixels = BitmapPixels(IDB_TOOLBAR_IMAGES, buttonSize);
+    const std::vector<DWORD> iconPixels = BitmapPixels(IDR_MENU_ICONS, iconSize);
+
+    // Each command's cut, which the tool commands give the document.
+    const struct
+    {
+        UINT nID;
+        int nCutKind;
+    } tools[] = {{ID_TOOL_WHOLE_TILE, CutWhole},
+                 {ID_TOOL_DIAGONAL_HALF_TILE, CutDiagonalHalves},
+                 {ID_TOOL_HALF_TILE, CutHalves},
+                 {ID_TOOL_QUARTER_TILE, CutQuarters},
+                 {ID_TOOL_DIAGONAL_QUARTER_TILE, CutDiagonalQuarters}};
+    for (const auto& tool : tools)
+    {
+        const UINT nID = tool.nID;
+        SCOPED_TRACE(testing::Message() << "command " << nID);
+        // What a click on each part of a tile inside the mosaic makes of it.
+        std::set<int> kinds;
+        for (int nPart = 1; nPart <= 4; nPart++)
+        {
+            int nKind = 0, colours[4] = {0, 0, 0, 0};
+            ApplyCut(tool.nCutKind, 0, nPart, 1, nKind, colours);
+            kinds.insert(nKind);
+        }
+        const bool bDiagonal = kinds.count(1) || kinds.count(2) || kinds.count(6);
+
+        const size_t nButton =
+            std::find(buttonIds.begin(), buttonIds.end(), nID) - buttonIds.begin();
+        const size_t nIcon = std::find(iconIds.begin(), iconIds.end(), nID) - iconIds.begin();
+        ASSERT_LT(nButton, buttonIds.size());
+        ASSERT_LT(nIcon, iconIds.size());
+        double dButton = 0, dIcon = 0;
+        for (int nKind : kinds)
+            for (int nPart = 0; nPart < 4; nPart++)
+            {
+                dButton = std::max(dButton, ShareShowingPart(buttonPixels, buttonSize,
+                                                             (int)nButton, 32, nKind, nPart));
+                dIcon = std::max(dIcon, ShareShowingPart(iconPixels, iconSize, (int)nIcon, 16,
+                                                         nKind, nPart));
+            }
+        EXPECT_GE(dButton, 0.95);
+        EXPECT_GE(dIcon, 0.9);
+
+        for (LANGID wLanguage : {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                                 MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH)})
+        {
+            CString strText = ResourceStringIn(nID, wLanguage);
+            ASSERT_FALSE(strText.IsEmpty()) << "language " << wLanguage;
+            strText.MakeLower();
+            CString strPrompt, strTip;
+            AfxExtractSubString(strPrompt, strText, 0, L'\n');
+            AfxExtractSubString(strTip, strText, 1, L'\n');
+            EXPECT_EQ(bDiagonal, strPrompt.Find(L"diagona") >= 0) << testing::PrintToString(strPrompt);
+            EXPECT_EQ(bDiagonal, strTip.Find(L"diagona") >= 0) << testing::PrintToString(strTip);
+        }
+    }
 }
 
 TEST(Toolbars, PaletteBarsHaveThirtyTwoImagesAndNothingIsNumberedOne)

@@ -906,11 +906,26 @@ TEST_F(MainWindowTest, MixFillToolAsksForTheColoursAndFillsTheClickedRegion)
     EXPECT_EQ(tiles, drawn) << "each of the three shares, a third, shows in 96 tiles";
     EXPECT_EQ(untouched, ImageColourOfTile(20, 12));
 
-    // The next edit asks whether the mix stays.
-    DialogFiller keep({{IDC_MIXCONF_TEXT, [](HWND) {}}});
-    EXPECT_TRUE(pDoc->CommitPendingEdit());
-    EXPECT_EQ(1, DialogFiller::s_nDone);
+    // Choosing the brush asks nothing; its first click asks whether the mix stays, and paints
+    // too: the stroke ends with the click, whose release the question took.
+    Command(ID_BRUSH_TOOL);
+    EXPECT_EQ(1, pDoc->m_mixPreviewPending);
+    Command(ID_PALETTE_SHOW_TILES);
+    Command(CMainFrame::ID_TILE_BUTTON_FIRST + 1);
+    {
+        DialogFiller keep({{IDC_MIXCONF_TEXT, [](HWND) {}}});
+        View()->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(205, 125));
+        View()->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(205, 125));
+        Pump();
+        EXPECT_EQ(1, DialogFiller::s_nDone);
+    }
+    EXPECT_EQ(0, pDoc->m_mixPreviewPending);
+    for (int nRow = 11; nRow <= 13; nRow++)
+        for (int nCol = 19; nCol <= 21; nCol++)
+            EXPECT_EQ(RGB(10, 10, 240), ImageColourOfTile(nCol, nRow)) << nCol << "," << nRow;
     EXPECT_EQ(tiles.count(ImageColourOfTile(2, 2)), 1u);
+    EXPECT_EQ(GetLangText(TXT_UNDO_BRUSH), pDoc->m_undoItemText);
+    EXPECT_EQ(NULL, ::GetCapture());
 }
 
 }   // namespace

@@ -367,6 +367,60 @@ protected:
         const int* copy = m_pDoc->m_copyRect;
         return TileBlock{copy[0], copy[1], copy[2], copy[3]};
     }
+    // The client area as the window shows it, once the pending paints are done.
+    std::vector<COLORREF> WindowPixels() const
+    {
+        m_pView->UpdateWindow();
+        GdiFlush();
+        CRect client;
+        m_pView->GetClientRect(&client);
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = client.Width();
+        info.bmiHeader.biHeight = -client.Height();
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = NULL;
+        HBITMAP hBitmap = CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+        HDC hMem = CreateCompatibleDC(NULL);
+        HGDIOBJ hOld = SelectObject(hMem, hBitmap);
+        {
+            CClientDC dc(m_pView);
+            BitBlt(hMem, 0, 0, client.Width(), client.Height(), dc.GetSafeHdc(), 0, 0, SRCCOPY);
+        }
+        GdiFlush();
+        const DWORD* words = (const DWORD*)bits;
+        std::vector<COLORREF> pixels(words, words + (size_t)client.Width() * client.Height());
+        SelectObject(hMem, hOld);
+        DeleteDC(hMem);
+        DeleteObject(hBitmap);
+        return pixels;
+    }
+    // What the window shows differs from a paint of the whole of it: where, and how much.
+    ::testing::AssertionResult ShowsAWholePaint()
+    {
+        const std::vector<COLORREF> shown = WindowPixels();
+        Repaint();
+        const std::vector<COLORREF> whole = WindowPixels();
+        CRect client;
+        m_pView->GetClientRect(&client);
+        CRect box;
+        int nCount = 0;
+        for (size_t i = 0; i < shown.size(); i++)
+            if (shown[i] != whole[i])
+            {
+                const CPoint pt((int)(i % client.Width()), (int)(i / client.Width()));
+                box = nCount++ == 0 ? CRect(pt, CSize(1, 1))
+                                    : CRect(std::min(box.left, pt.x), std::min(box.top, pt.y),
+                                            std::max(box.right, pt.x + 1),
+                                            std::max(box.bottom, pt.y + 1));
+            }
+        if (nCount == 0)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << nCount << " pixels differ from a whole paint, within (" << box.left << ","
+               << box.top << ")-(" << box.right << "," << box.bottom << ")";
+    }
 
     CViewTestApp m_app;
     CVitrolanView* m_pView = NULL;
@@ -898,6 +952,66 @@ TEST_F(ToolWindow, MixFillSwitchesItselfOff)
     EXPECT_EQ(TestCellColour(12, 4, 4), Get(4, 4).colour[0]);
     EXPECT_EQ(GetLangText(TXT_UNDO_MIX_FILL), UndoText());
     EXPECT_FALSE(g_messageLine.IsEmpty());
+}
+
+int g_mixAnswer = 1;
+int g_mixQuestions = 0;
+// The question of a mix runs a loop of its own, which takes the messages waiting for the
+// window, as a modal dialog does: the release of the button that was pressed among them.
+int AnswerMix()
+{
+    g_mixQuestions++;
+    PumpMessages();
+    return g_mixAnswer;
+}
+
+// After a mix fill, choosing a paint tool asks nothing; its first click asks whether the mix
+// stays and paints, whether the mix is kept (1) or taken back (2), the stroke ending with the
+// click; its undo takes back only the paint.
+TEST_F(ToolWindow, TheClickThatSettlesAMixAlsoPaints)
+{
+    CVitrolanDoc::s_uiHooks.pfnConfirmMix = AnswerMix;
+    const struct
+    {
+        const char* name;
+        UINT nCommand;
+        UINT nUndoText;
+    } tools[] = {{"brush", ID_BRUSH_TOOL, TXT_UNDO_BRUSH}, {"fill", ID_FILL_TOOL, TXT_UNDO_FLOOD_FILL}};
+    for (int answer : {1, 2})
+        for (const auto& tool : tools)
+        {
+            SCOPED_TRACE(testing::Message() << "answer " << answer << ", " << tool.name);
+            Load(12, 10, PavingSquares, 24);
+            // The preview a mix fill leaves: row 8 mixed, the edit pending.
+            for (int c = 0; c < 12; c++)
+                Set(c, 8, 0, 0, 7);
+            m_pDoc->m_undoPending = 1;
+            m_pDoc->m_mixPreviewPending = 1;
+            Repaint();
+            g_mixAnswer = answer;
+            g_mixQuestions = 0;
+            m_pDoc->OnCmdMsg(tool.nCommand, CN_COMMAND, NULL, NULL);
+            EXPECT_EQ(0, g_mixQuestions);
+            PressImageColour(9);
+            const CPoint pt = Centre(4, 3);
+            m_pView->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+            m_pView->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+            PumpMessages();
+
+            EXPECT_EQ(1, g_mixQuestions);
+            EXPECT_EQ(9, Get(4, 3).colour[0]);
+            EXPECT_EQ(answer == 1 ? 7 : TestCellColour(12, 5, 8), Get(5, 8).colour[0]);
+            EXPECT_TRUE(m_pDoc->m_undoPending);
+            EXPECT_EQ(GetLangText(tool.nUndoText), UndoText());
+            EXPECT_EQ(NULL, ::GetCapture());
+            // Nothing more is painted once the button is up.
+            Move(Centre(8, 6));
+            EXPECT_EQ(TestCellColour(12, 8, 6), Get(8, 6).colour[0]);
+            m_pDoc->OnEditUndo();
+            EXPECT_EQ(TestCellColour(12, 4, 3), Get(4, 3).colour[0]);
+            EXPECT_EQ(answer == 1 ? 7 : TestCellColour(12, 5, 8), Get(5, 8).colour[0]);
+            m_pDoc->OnCmdMsg(tool.nCommand, CN_COMMAND, NULL, NULL);
+        }
 }
 
 TEST_F(ToolWindow, AClickWithoutAToolReportsTheTile)
@@ -1490,6 +1604,45 @@ TEST_F(ToolWindow, APaintOfPartOfTheWindowGivesTheSamePixelsAsAWholePaint)
         m_pDoc->m_brushTool = 0;
         m_pDoc->m_undoPending = 0;
     }
+}
+
+// Drawing, dragging, releasing and moving the selection by keys repaints what the frame
+// leaves exactly as a paint of the whole window would: on every pattern, with the frame over
+// rows that overlap their neighbours, and scrolled so that the mosaic starts mid-tile.
+TEST_F(ToolWindow, EveryMoveOfTheSelectionRepaintsWhatItUncovered)
+{
+    for (int type = 0; type < PavingTypeCount; type++)
+        for (int rows : {41, 42})
+        {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", " << rows << " rows");
+            Load(50, rows, type, 20);
+            m_pView->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 1), 0);
+            Repaint();
+            m_pDoc->m_selectTool = 1;
+            Down(CPoint(130, 90));
+            Move(CPoint(200, 150));
+            EXPECT_TRUE(ShowsAWholePaint()) << "while drawn";
+            Move(CPoint(250, 190));
+            Up(CPoint(250, 190));
+            EXPECT_TRUE(ShowsAWholePaint()) << "drawn";
+
+            const CPoint inside = m_pDoc->m_selection->m_rect.CenterPoint();
+            Down(inside);
+            for (int i = 1; i <= 4; i++)
+            {
+                Move(CPoint(inside.x + 13 * i, inside.y + 11 * i));
+                EXPECT_TRUE(ShowsAWholePaint()) << "dragged, step " << i;
+            }
+            Up(CPoint(inside.x + 52, inside.y + 44));
+            EXPECT_TRUE(ShowsAWholePaint()) << "moved";
+
+            for (UINT nKey : {VK_DOWN, VK_RIGHT, VK_UP, VK_LEFT, VK_DOWN})
+            {
+                Key(nKey);
+                EXPECT_TRUE(ShowsAWholePaint()) << "key " << nKey;
+            }
+            m_pDoc->m_selectTool = 0;
+        }
 }
 
 } // namespace
