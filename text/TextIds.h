@@ -305,4 +305,5 @@ enum : UINT
     TXT_ASK_REPLACE_PROGRAM_FILE = 1141,             // %s is a mosaic, palette or picture file. Replace it...?
     TXT_ASK_REPLACE_OPEN_MOSAIC = 1142,              // %s is the open mosaic's file. Replace it...?
     TXT_MSG_PICTURE_TOO_LARGE = 1143,                // The picture %s is too large: %d x %d pixels...
+    TXT_MSG_DOCUMENT_EMPTY = 1440,                   // %s The file is empty: it holds no mosaic.
 };
