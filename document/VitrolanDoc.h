@@ -297,14 +297,15 @@ public:
     // A white mosaic of New's default size, without asking and without a file: what the
     // document holds when the mosaic it held is gone. FALSE when memory is lacking.
     BOOL StartEmptyMosaic();
-    // A changed mosaic, or an edited tile palette, is about to be replaced or closed: the
-    // mosaic is saved as closing saves it and the palette offered for saving. FALSE when the
-    // user cancels.
+    // A changed mosaic, or an edited tile palette, is about to be replaced or closed: the user
+    // chooses to save the mosaic (Save As when it has no file yet), to leave its changes, or
+    // to keep it open; then the palette is offered for saving. FALSE when the user cancels
+    // or the save fails.
     BOOL SaveModified() override;
     BOOL IsModified() override;
-    // Saves the changed mosaic under its save name without asking, or under a free name
-    // beside it when another file of that name is there. TRUE when it was written.
-    BOOL SaveUnderSaveName();
+    // The framework's flag and the mosaic's own move together: a failed open gives a changed
+    // mosaic its flag back.
+    void SetModifiedFlag(BOOL bModified = TRUE) override;
     BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE) override;
     BOOL DoFileSave() override;
     // Writes the document to the path; TRUE when the file was written.

@@ -97,9 +97,10 @@ int CVitrolanDoc::FindLibraryEntry() const
 void CVitrolanDoc::SelectLibraryItem(int nIndex)
 {
     const int nPrevious = m_libraryIndex;
+    // The mosaic shown goes: its changes are saved only when the user says so.
+    if (nPrevious != -1 && !SaveModified())
+        return;
     m_libraryIndex = nIndex;
-    if (nPrevious != -1 && m_dirty)
-        DoSave(m_saveName, TRUE);
     if (m_libraryNames.GetSize() == 0)
         return;
     if (nIndex < 0 || nIndex >= (int)m_libraryNames.GetSize())

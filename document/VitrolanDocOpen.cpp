@@ -291,6 +291,13 @@ void ShowPictureTooLarge(const CString& strPath, int nWidth, int nHeight)
     CVitrolanDoc::s_uiHooks.pfnMessageBox(strMessage);
 }
 
+void ShowDocumentEmpty(const CString& strPath)
+{
+    CString strMessage;
+    strMessage.Format(GetLangText(TXT_MSG_DOCUMENT_EMPTY), (LPCTSTR)strPath);
+    AfxMessageBox(strMessage, MB_ICONEXCLAMATION);
+}
+
 }   // namespace
 
 BOOL CVitrolanDoc::OnOpenDocument(LPCTSTR lpszPathName)
@@ -305,7 +312,6 @@ BOOL CVitrolanDoc::OnOpenDocument(LPCTSTR lpszPathName)
 
     if (road == RoadDocument)
     {
-        BOOL bReadMap = FALSE;
         CFileException* pError = new CFileException;
         CFile* pFile = GetFile(strPath, CFile::modeRead | CFile::shareDenyWrite, pError);
         if (pFile == NULL)
@@ -320,17 +326,19 @@ BOOL CVitrolanDoc::OnOpenDocument(LPCTSTR lpszPathName)
         const int nOldJoint = coljoint;
         const int nOldBackground = colfond;
         const int nOldUnits = unites;
+        BOOL bEmpty = FALSE;
         try
         {
-            CArchive loadArchive(pFile, CArchive::load | CArchive::bNoFlushOnDelete, 4096);
-            loadArchive.m_pDocument = this;
-            bReadMap = pFile->GetLength() != 0;
-            if (bReadMap)
+            // Every mosaic is saved whole, so an empty file holds none: the mosaic shown must
+            // not take its name.
+            bEmpty = pFile->GetLength() == 0;
+            if (!bEmpty)
+            {
+                CArchive loadArchive(pFile, CArchive::load | CArchive::bNoFlushOnDelete, 4096);
+                loadArchive.m_pDocument = this;
                 Serialize(loadArchive);
-            // An empty file keeps the mosaic there is; without one it has nothing to open.
-            else if (m_committedMap.data == NULL)
-                AfxThrowArchiveException(CArchiveException::endOfFile, strPath);
-            loadArchive.Close();
+                loadArchive.Close();
+            }
             ReleaseFile(pFile, FALSE);
         }
         catch (CException* e)
@@ -341,14 +349,16 @@ BOOL CVitrolanDoc::OnOpenDocument(LPCTSTR lpszPathName)
             UpdateAllViews(NULL);
             return FALSE;
         }
+        if (bEmpty)
+        {
+            ShowDocumentEmpty(strPath);
+            UpdateAllViews(NULL);
+            return FALSE;
+        }
         m_saveName = strBase + L".ms2";
         m_path = m_saveName;
-        // An empty file reads nothing: the map already held is in the current layout.
-        if (bReadMap)
-        {
-            nCellSize = CellSizeOfVersion(m_version);
-            ApplyOpenedSettings(nOldJoint, nOldBackground, nOldUnits);
-        }
+        nCellSize = CellSizeOfVersion(m_version);
+        ApplyOpenedSettings(nOldJoint, nOldBackground, nOldUnits);
         m_ownFile = AfxFullPath(strPath);
     }
     else if (road == RoadOldMosaic)
@@ -389,7 +399,7 @@ BOOL CVitrolanDoc::OnOpenDocument(LPCTSTR lpszPathName)
             header.biHeight /= kOldMosaicCellSize;
             header.biSizeImage = header.biWidth * header.biHeight;
             *m_bmpHeader = header;
-            // Closing saves under the save name: it must be this mosaic's, not the last one's.
+            // The names are this mosaic's, not the last one's.
             m_path = strBase + L".ms2";
             m_saveName = m_path;
             m_ownFile.Empty();

@@ -274,8 +274,7 @@ BOOL CVitrolanDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
         return FALSE;
     if (bReplace)
     {
-        // Kept whole, so that a later change of the current folder does not move the file;
-        // closing saves under the name the mosaic was last saved as.
+        // Kept whole, so that a later change of the current folder does not move the file.
         m_path = AfxFullPath(strNewName);
         m_saveName = m_path;
         m_ownFile = m_path;
@@ -295,39 +294,22 @@ BOOL CVitrolanDoc::DoFileSave()
     return DoSave(m_path, TRUE);
 }
 
-BOOL CVitrolanDoc::SaveUnderSaveName()
-{
-    if (m_saveName.IsEmpty())
-        return DoSave(L"", TRUE);
-    return DoSave(FreeFileName(m_saveName, m_ownFile), TRUE);
-}
-
 BOOL CVitrolanDoc::IsModified()
 {
     return m_dirty || CDocument::IsModified();
 }
 
+void CVitrolanDoc::SetModifiedFlag(BOOL bModified)
+{
+    CDocument::SetModifiedFlag(bModified);
+    m_dirty = bModified ? 1 : 0;
+}
+
 BOOL CVitrolanDoc::SaveModified()
 {
-    if (m_dirty && !SaveUnderSaveName())
-    {
-        // The save failed and was reported: the user decides between another name, leaving
-        // the changes, and keeping the mosaic open.
-        CString strPrompt;
-        AfxFormatString1(strPrompt, AFX_IDP_ASK_TO_SAVE, GetTitle());
-        switch (AfxMessageBox(strPrompt, MB_YESNOCANCEL, AFX_IDP_ASK_TO_SAVE))
-        {
-        case IDYES:
-            if (!DoSave(L"", TRUE))
-                return FALSE;
-            break;
-        case IDNO:
-            m_dirty = 0;
-            break;
-        default:
-            return FALSE;
-        }
-    }
+    // Nothing is written unasked: Don't Save leaves every file as it was.
+    if (!CDocument::SaveModified())
+        return FALSE;
     if (m_tilePaletteModified && s_uiHooks.pfnMessageBox != NULL)
     {
         // Asked once: a palette the user does not keep is reloaded by what comes next.
@@ -369,8 +351,7 @@ BOOL CVitrolanDoc::SaveToPath(LPCTSTR lpszPathName)
 
 void CVitrolanDoc::OnCloseDocument()
 {
-    if (m_dirty)
-        SaveUnderSaveName();
+    // A changed mosaic was offered for saving before: what the user left unsaved stays so.
     if (m_tilePaletteModified && s_uiHooks.pfnMessageBox != NULL &&
         s_uiHooks.pfnMessageBox(GetLangText(TXT_ASK_SAVE_TILE_PALETTE)) == IDOK)
         OnSaveTilePalette();

@@ -1,5 +1,6 @@
 #include "AfxApp.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -639,6 +640,149 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
     if (CWinApp* pApp = AfxGetApp())
         return pApp->DoMessageBox(lpszText, nType, 0);
     return ShowAppMessageBox(NULL, lpszText, nType);
+}
+
+namespace {
+
+// The buttons of a message box type, in the box's order.
+int ButtonsOfType(UINT nType, int* pnIds)
+{
+    static const int kOk[] = {IDOK};
+    static const int kOkCancel[] = {IDOK, IDCANCEL};
+    static const int kAbortRetryIgnore[] = {IDABORT, IDRETRY, IDIGNORE};
+    static const int kYesNoCancel[] = {IDYES, IDNO, IDCANCEL};
+    static const int kYesNo[] = {IDYES, IDNO};
+    static const int kRetryCancel[] = {IDRETRY, IDCANCEL};
+    static const struct { const int* ids; int count; } kTypes[] = {
+        {kOk, 1}, {kOkCancel, 2}, {kAbortRetryIgnore, 3}, {kYesNoCancel, 3}, {kYesNo, 2},
+        {kRetryCancel, 2}};
+    const UINT nIndex = nType & MB_TYPEMASK;
+    if (nIndex >= ARRAYSIZE(kTypes))
+        return 0;
+    for (int i = 0; i < kTypes[nIndex].count; i++)
+        pnIds[i] = kTypes[nIndex].ids[i];
+    return kTypes[nIndex].count;
+}
+
+struct ButtonTexts
+{
+    HHOOK hHook = NULL;
+    WNDPROC pfnBoxProc = NULL;
+    UINT nType = 0;
+    const LPCTSTR* ppszTexts = NULL;
+};
+thread_local ButtonTexts t_buttonTexts;
+
+// Width the text needs on a button of that font, its margins included.
+int ButtonTextWidth(HWND hButton, LPCTSTR lpszText)
+{
+    HDC hDC = GetDC(hButton);
+    HGDIOBJ hOldFont = SelectObject(hDC, (HFONT)SendMessageW(hButton, WM_GETFONT, 0, 0));
+    RECT rc = {0, 0, 0, 0};
+    DrawTextW(hDC, lpszText, -1, &rc, DT_CALCRECT | DT_SINGLELINE);
+    TEXTMETRICW tm = {};
+    GetTextMetricsW(hDC, &tm);
+    SelectObject(hDC, hOldFont);
+    ReleaseDC(hButton, hDC);
+    return rc.right - rc.left + 4 * tm.tmAveCharWidth;
+}
+
+// Gives the box's buttons their texts, and when one does not fit, makes them all as wide as
+// the widest needs, the box as wide as the row, and centres the row again.
+void RelabelButtons(HWND hBox, UINT nType, const LPCTSTR* ppszTexts)
+{
+    int ids[3];
+    const int nButtons = ButtonsOfType(nType, ids);
+    HWND hButtons[3];
+    RECT rcButtons[3];
+    int nWidth = 0;
+    for (int i = 0; i < nButtons; i++)
+    {
+        hButtons[i] = GetDlgItem(hBox, ids[i]);
+        if (hButtons[i] == NULL)
+            return;
+        SetWindowTextW(hButtons[i], ppszTexts[i]);
+        GetWindowRect(hButtons[i], &rcButtons[i]);
+        MapWindowPoints(NULL, hBox, (POINT*)&rcButtons[i], 2);
+        nWidth = std::max(nWidth, (int)(rcButtons[i].right - rcButtons[i].left));
+    }
+    int nNeeded = nWidth;
+    for (int i = 0; i < nButtons; i++)
+        nNeeded = std::max(nNeeded, ButtonTextWidth(hButtons[i], ppszTexts[i]));
+    if (nNeeded == nWidth)
+        return;
+    const int nGap = nButtons > 1 ? (int)(rcButtons[1].left - rcButtons[0].right) : 0;
+    const int nMargin = (int)rcButtons[0].left < nGap ? (int)rcButtons[0].left : nGap;
+    const int nRow = nButtons * nNeeded + (nButtons - 1) * nGap;
+    RECT rcClient;
+    GetClientRect(hBox, &rcClient);
+    const int nMissing = nRow + 2 * nMargin - (int)rcClient.right;
+    if (nMissing > 0)
+    {
+        RECT rcBox;
+        GetWindowRect(hBox, &rcBox);
+        SetWindowPos(hBox, NULL, rcBox.left - nMissing / 2, rcBox.top,
+                     rcBox.right - rcBox.left + nMissing, rcBox.bottom - rcBox.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        GetClientRect(hBox, &rcClient);
+    }
+    const int nLeft = ((int)rcClient.right - nRow) / 2;
+    for (int i = 0; i < nButtons; i++)
+        SetWindowPos(hButtons[i], NULL, nLeft + i * (nNeeded + nGap), rcButtons[i].top, nNeeded,
+                     rcButtons[i].bottom - rcButtons[i].top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The box lays itself out for its own texts once it is made; the new ones come when it is
+// about to show.
+LRESULT CALLBACK RelabelledBoxProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    ButtonTexts& state = t_buttonTexts;
+    const WNDPROC pfnBoxProc = state.pfnBoxProc;
+    const LRESULT lResult = CallWindowProcW(pfnBoxProc, hWnd, nMsg, wParam, lParam);
+    if (nMsg == WM_SHOWWINDOW && wParam)
+    {
+        SetWindowLongPtrW(hWnd, GWLP_WNDPROC, (LONG_PTR)pfnBoxProc);
+        state.pfnBoxProc = NULL;
+        RelabelButtons(hWnd, state.nType, state.ppszTexts);
+    }
+    return lResult;
+}
+
+// The box is the first message box activated while the hook is in place.
+LRESULT CALLBACK RelabelHook(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    ButtonTexts& state = t_buttonTexts;
+    const HHOOK hHook = state.hHook;
+    if (nCode == HCBT_ACTIVATE && hHook != NULL)
+    {
+        HWND hWnd = (HWND)wParam;
+        WCHAR szClass[16] = {};
+        GetClassNameW(hWnd, szClass, ARRAYSIZE(szClass));
+        if (lstrcmpW(szClass, L"#32770") == 0 && GetDlgItem(hWnd, 0xFFFF) != NULL)
+        {
+            UnhookWindowsHookEx(hHook);
+            state.hHook = NULL;
+            state.pfnBoxProc = (WNDPROC)SetWindowLongPtrW(hWnd, GWLP_WNDPROC,
+                                                          (LONG_PTR)RelabelledBoxProc);
+        }
+    }
+    return CallNextHookEx(hHook, nCode, wParam, lParam);
+}
+
+} // namespace
+
+int AfxMessageBoxWithButtons(LPCTSTR lpszText, UINT nType, const LPCTSTR* ppszButtons)
+{
+    ButtonTexts& state = t_buttonTexts;
+    const ButtonTexts saved = state;
+    state.nType = nType;
+    state.ppszTexts = ppszButtons;
+    state.hHook = SetWindowsHookExW(WH_CBT, RelabelHook, NULL, GetCurrentThreadId());
+    const int nResult = AfxMessageBox(lpszText, nType);
+    if (state.hHook != NULL)
+        UnhookWindowsHookEx(state.hHook);
+    state = saved;
+    return nResult;
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT)

@@ -185,6 +185,10 @@ CString AfxReadProfileString(HKEY hKey, LPCTSTR lpszEntry, LPCTSTR lpszDefault);
 // title and the type gets MFC's default icon.
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);
+// The same box with texts of its own on its buttons, one for each button of the type in the
+// box's order (Yes, No, Cancel for MB_YESNOCANCEL); the answer is still the button's id.
+// Buttons too narrow for their new texts are widened, and the box with them.
+int AfxMessageBoxWithButtons(LPCTSTR lpszText, UINT nType, const LPCTSTR* ppszButtons);
 
 BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow);
 // Runs the application object: InitInstance, then Run; ExitInstance when InitInstance fails.

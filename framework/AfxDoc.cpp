@@ -310,7 +310,13 @@ BOOL CDocument::SaveModified()
 
     CString strPrompt;
     AfxFormatString1(strPrompt, AFX_IDP_ASK_TO_SAVE, strName);
-    switch (AfxMessageBox(strPrompt, MB_YESNOCANCEL, AFX_IDP_ASK_TO_SAVE))
+    // The buttons say what they do, as in the system's own programs.
+    CString strButtons[3];
+    strButtons[0].LoadString(AFX_IDS_SAVE_BUTTON);
+    strButtons[1].LoadString(AFX_IDS_DONT_SAVE_BUTTON);
+    strButtons[2].LoadString(AFX_IDS_CANCEL_BUTTON);
+    const LPCTSTR buttons[] = {strButtons[0], strButtons[1], strButtons[2]};
+    switch (AfxMessageBoxWithButtons(strPrompt, MB_YESNOCANCEL, buttons))
     {
     case IDCANCEL:
         return FALSE;

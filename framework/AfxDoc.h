@@ -29,6 +29,10 @@ class CFrameWnd;
 #define AFX_IDS_ALLFILTER 0xF002
 #define AFX_IDS_UNTITLED 0xF003
 #define AFX_IDS_SAVEFILECOPY 0xF004
+// The buttons of the question whether to save a modified document.
+#define AFX_IDS_SAVE_BUTTON 0xF007
+#define AFX_IDS_DONT_SAVE_BUTTON 0xF008
+#define AFX_IDS_CANCEL_BUTTON 0xF009
 #define AFX_IDP_INVALID_FILENAME 0xF100
 #define AFX_IDP_FAILED_TO_OPEN_DOC 0xF101
 #define AFX_IDP_FAILED_TO_SAVE_DOC 0xF102
@@ -83,8 +87,8 @@ public:
     virtual void OnCloseDocument();
     virtual void DeleteContents();
     virtual void PreCloseFrame(CFrameWnd* pFrame);
-    // Asks whether to save a modified document: FALSE when the user cancels or the save
-    // fails.
+    // Asks whether to save a modified document (Save, Don't Save, Cancel): FALSE when the
+    // user cancels or the save fails. Don't Save leaves the document modified.
     virtual BOOL SaveModified();
     virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
     // A NULL or empty path asks for a name; bReplace makes the saved file the document's.

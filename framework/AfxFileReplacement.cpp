@@ -14,9 +14,17 @@ typedef WCHAR*(CDECL* PFN_WINE_GET_DOS_FILE_NAME)(LPCSTR);
 
 // Links lead on to links at most this many times, as the system itself allows.
 const int kMaxLinkSteps = 40;
-// An extension longer than this is no picture type: the new file ends in ".tmp" instead.
-const int kMaxKeptExtension = 16;
 const int kNameAttempts = 100;
+// The new file is named after the target: a dot first, which hides it, the target's name (at
+// most this many characters of it, so that the name stays within the system's limit), a
+// tilde, eight hex digits and ".tmp", an extension none of the program's file lists show.
+const int kMaxNameInWorkName = 64;
+const int kWorkNumberDigits = 8;
+const LPCWSTR kWorkExtension = L".tmp";
+// Earlier builds named it "~mos", eight hex digits and the target's extension, or ".tmp"
+// for an extension longer than this.
+const LPCWSTR kOldWorkPrefix = L"~mos";
+const int kOldMaxExtension = 16;
 
 // The Windows path of a Linux path; empty when Wine has no name for it.
 CString DosPathOf(const std::string& strUnix)
@@ -71,25 +79,98 @@ int NameStart(const CString& strPath)
     return 0;
 }
 
-CString ExtensionOf(const CString& strPath)
+// What the new files of a target start with: "." and the start of the target's name, cut
+// before a character pair it would split.
+CString WorkPrefix(const CString& strName)
 {
-    const int nDot = strPath.ReverseFind(L'.');
-    if (nDot <= NameStart(strPath) || strPath.GetLength() - nDot > kMaxKeptExtension)
-        return L".tmp";
-    return strPath.Mid(nDot);
+    int nLength = strName.GetLength();
+    if (nLength > kMaxNameInWorkName)
+    {
+        nLength = kMaxNameInWorkName;
+        if (IS_HIGH_SURROGATE(strName[nLength - 1]))
+            nLength--;
+    }
+    return L"." + strName.Left(nLength) + L"~";
+}
+
+// The extension the earlier builds gave the new file of a target of that name.
+CString OldWorkExtension(const CString& strName)
+{
+    const int nDot = strName.ReverseFind(L'.');
+    if (nDot <= 0 || strName.GetLength() - nDot > kOldMaxExtension)
+        return kWorkExtension;
+    return strName.Mid(nDot);
+}
+
+bool IsHexDigits(const CString& str, int nStart, int nCount)
+{
+    if (str.GetLength() < nStart + nCount)
+        return false;
+    for (int i = nStart; i < nStart + nCount; i++)
+    {
+        const WCHAR ch = str[i];
+        if (!((ch >= L'0' && ch <= L'9') || (ch >= L'a' && ch <= L'f') || (ch >= L'A' && ch <= L'F')))
+            return false;
+    }
+    return true;
+}
+
+bool StartsWithNoCase(const CString& str, const CString& strStart)
+{
+    return str.GetLength() >= strStart.GetLength() &&
+           CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, str, strStart.GetLength(), strStart,
+                          strStart.GetLength()) == CSTR_EQUAL;
+}
+
+// The name is the start, the hex digits and the end, nothing more.
+bool IsWorkName(const CString& strName, const CString& strStart, const CString& strEnd)
+{
+    const int nDigits = strStart.GetLength();
+    return strName.GetLength() == nDigits + kWorkNumberDigits + strEnd.GetLength() &&
+           StartsWithNoCase(strName, strStart) &&
+           IsHexDigits(strName, nDigits, kWorkNumberDigits) &&
+           strName.Mid(nDigits + kWorkNumberDigits).CompareNoCase(strEnd) == 0;
+}
+
+// The new files that earlier saves of the target left in its folder when they were ended
+// half-way (the program killed, the machine stopped), named as this writer and earlier
+// builds named them. One that another save is still writing is open, and stays.
+void RemoveLeftovers(const CString& strFolder, const CString& strName)
+{
+    const CString strPrefix = WorkPrefix(strName);
+    const CString strOldEnd = OldWorkExtension(strName);
+    for (const CString& strPattern :
+         {strFolder + strPrefix + L"*" + kWorkExtension, strFolder + kOldWorkPrefix + L"*" + strOldEnd})
+    {
+        WIN32_FIND_DATAW data;
+        HANDLE hFind = FindFirstFileW(strPattern, &data);
+        if (hFind == INVALID_HANDLE_VALUE)
+            continue;
+        do
+        {
+            const CString strFound(data.cFileName);
+            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+                continue;
+            if (IsWorkName(strFound, strPrefix, kWorkExtension) ||
+                IsWorkName(strFound, kOldWorkPrefix, strOldEnd))
+                DeleteFileW(strFolder + strFound);
+        } while (FindNextFileW(hFind, &data));
+        FindClose(hFind);
+    }
 }
 
 // A new, empty file of a free name in the folder: NO_ERROR or the system's error.
-DWORD CreateWorkFile(const CString& strFolder, const CString& strExtension, CString& strWork)
+DWORD CreateWorkFile(const CString& strFolder, const CString& strName, CString& strWork)
 {
     static LONG s_nCounter = 0;
+    const CString strPrefix = WorkPrefix(strName);
     DWORD dwError = ERROR_FILE_EXISTS;
     for (int i = 0; i < kNameAttempts && dwError == ERROR_FILE_EXISTS; i++)
     {
         const DWORD dwMix = GetTickCount() * 2654435761u ^ GetCurrentProcessId() << 16 ^
                             (DWORD)InterlockedIncrement(&s_nCounter);
-        strWork.Format(L"%s~mos%08x%s", (LPCTSTR)strFolder, (UINT)dwMix,
-                       (LPCTSTR)strExtension);
+        strWork.Format(L"%s%s%08x%s", (LPCTSTR)strFolder, (LPCTSTR)strPrefix, (UINT)dwMix,
+                       kWorkExtension);
         HANDLE hFile = CreateFileW(strWork, GENERIC_WRITE, 0, NULL, CREATE_NEW,
                                    FILE_ATTRIBUTE_NORMAL, NULL);
         if (hFile != INVALID_HANDLE_VALUE)
@@ -167,8 +248,11 @@ DWORD CFileReplacement::Begin(LPCTSTR lpszTarget)
         if (dwAttributes & FILE_ATTRIBUTE_READONLY)
             return ERROR_ACCESS_DENIED;
     }
-    return CreateWorkFile(m_strTarget.Left(NameStart(m_strTarget)), ExtensionOf(m_strTarget),
-                          m_strWork);
+    const int nNameStart = NameStart(m_strTarget);
+    const CString strFolder = m_strTarget.Left(nNameStart);
+    const CString strName = m_strTarget.Mid(nNameStart);
+    RemoveLeftovers(strFolder, strName);
+    return CreateWorkFile(strFolder, strName, m_strWork);
 }
 
 DWORD CFileReplacement::Commit()

@@ -3,7 +3,9 @@
 // through the file's Linux path); Commit flushes it to the disk and puts it in the target's
 // place in one step. Until then the target keeps what it held, whatever fails on the way.
 // A target that is a link stays one (the file it leads to is replaced), and the new file
-// takes the permissions of the file it replaces.
+// takes the permissions of the file it replaces. The new file is hidden and named so that no
+// list of the program's files shows it; one that a save ended half-way left behind goes with
+// the next save of the same target.
 #pragma once
 
 #include <windows.h>
@@ -19,8 +21,7 @@ public:
     // NO_ERROR, or the system's error: the target's folder is missing or cannot be written
     // to, or the target is read-only.
     DWORD Begin(LPCTSTR lpszTarget);
-    // Where the writer writes. It ends in the target's extension, which picture writers
-    // choose their format by.
+    // Where the writer writes: a name in the target's folder ending in ".tmp".
     const CString& GetWorkPath() const { return m_strWork; }
     // NO_ERROR once the target holds the new file; otherwise the system's error, with the
     // new file removed and the target as it was.

@@ -312,4 +312,5 @@ enum : UINT
     TXT_MSG_MIX_RULE_REFUSED = 1545,                 // The start and the step of %s must be whole numbers...
     // Tile labels of the laying plan.
     TXT_MSG_LABELS_LEFT_OUT = 1420,                  // Some tiles are too small ... labels of %s.
+    TXT_MSG_DOCUMENT_EMPTY = 1440,                   // %s The file is empty: it holds no mosaic.
 };

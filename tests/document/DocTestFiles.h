@@ -6,6 +6,8 @@
 
 #include <string.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "AfxString.h"
@@ -33,6 +35,23 @@ inline void RemoveTree(const CString& strFolder)
         FindClose(hFind);
     }
     RemoveDirectoryW(strFolder);
+}
+
+// The names in the folder, "." and ".." included: what a save leaves there shows in it.
+inline std::set<std::string> Listing(const CString& strFolder)
+{
+    std::set<std::string> names;
+    WIN32_FIND_DATAW data;
+    HANDLE hFind = FindFirstFileW(strFolder + L"*", &data);
+    if (hFind != INVALID_HANDLE_VALUE)
+    {
+        do
+        {
+            names.insert(CStringA(data.cFileName).GetString());
+        } while (FindNextFileW(hFind, &data));
+        FindClose(hFind);
+    }
+    return names;
 }
 
 // A new, empty folder, ending in a backslash.

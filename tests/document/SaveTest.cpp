@@ -26,23 +26,6 @@ namespace
 const char kTexts[] = "3;My mosaic 1.x\r\n514;Save the tile palette?\r\n"
                       "903;mm\r\n904;in\r\n905;m\r\n906;ft\r\n";
 
-// The names in the folder, to show that a save leaves nothing of its own behind.
-std::set<std::string> Listing(const CString& strFolder)
-{
-    std::set<std::string> names;
-    WIN32_FIND_DATAW data;
-    HANDLE hFind = FindFirstFileW(strFolder + L"*", &data);
-    if (hFind != INVALID_HANDLE_VALUE)
-    {
-        do
-        {
-            names.insert(CStringA(data.cFileName).GetString());
-        } while (FindNextFileW(hFind, &data));
-        FindClose(hFind);
-    }
-    return names;
-}
-
 bool Exists(const CString& strPath)
 {
     return GetFileAttributesW(strPath) != INVALID_FILE_ATTRIBUTES;
@@ -703,16 +686,18 @@ TEST_F(SaveTest, NewWhoseFirstSaveFailsLeavesThePreviousFileAlone)
 
 // ---- Close ------------------------------------------------------------------------------------
 
-TEST_F(SaveTest, CloseSavesAChangedMosaicUnderItsSaveNameWithoutAsking)
+// Closing frees the mosaic and writes nothing: what was to be saved the user chose before.
+TEST_F(SaveTest, CloseWritesNothing)
 {
     std::unique_ptr<CVitrolanDoc> doc = MakeDocument();
     MakeNew(*doc, 5, 4);
+    const std::vector<BYTE> saved = ReadBytes(m_strFolder + L"New.ms2");
     PaintCell(*doc, 1, 2, 6);
     doc->m_dirty = 1;
-    doc->m_saveName = m_strFolder + L"closed.ms2";
     int nSelection = 0, nStamp = 0;
     doc->m_selection = reinterpret_cast<CShpRectangle*>(&nSelection);
     doc->m_stampShape = reinterpret_cast<CShpRectangle*>(&nStamp);
+    const std::set<std::string> listing = Listing(m_strFolder);
 
     {
         MessageBoxAnswerer answerer;
@@ -726,37 +711,8 @@ TEST_F(SaveTest, CloseSavesAChangedMosaicUnderItsSaveNameWithoutAsking)
     EXPECT_TRUE(doc->m_screenImage.data == NULL);
     doc->m_selection = NULL;
     doc->m_stampShape = NULL;
-
-    std::unique_ptr<CVitrolanDoc> reopened = MakeDocument();
-    ASSERT_TRUE(reopened->OnOpenDocument(m_strFolder + L"closed.ms2"));
-    EXPECT_EQ(6 * 20, RedAt(*reopened, 1, 2));
-
-    // An unchanged mosaic is not written.
-    std::unique_ptr<CVitrolanDoc> clean = MakeDocument();
-    MakeNew(*clean, 5, 4);
-    clean->m_saveName = m_strFolder + L"untouched.ms2";
-    clean->OnCloseDocument();
-    EXPECT_FALSE(Exists(m_strFolder + L"untouched.ms2"));
-}
-
-TEST_F(SaveTest, CloseAfterSaveAsWritesTheNewFileAndLeavesTheOriginal)
-{
-    const CString strOriginal = m_strFolder + L"original.ms2";
-    const CString strCopy = m_strFolder + L"copy.ms2";
-    std::unique_ptr<CVitrolanDoc> doc = MakeDocument();
-    MakeNew(*doc, 4, 4);
-    ASSERT_TRUE(doc->DoSave(strOriginal, TRUE));
-    ASSERT_TRUE(doc->DoSave(strCopy, TRUE));
-    const std::vector<BYTE> original = ReadBytes(strOriginal);
-    PaintCell(*doc, 0, 0, 3);
-    doc->m_dirty = 1;
-
-    doc->OnCloseDocument();
-
-    EXPECT_EQ(original, ReadBytes(strOriginal));
-    std::unique_ptr<CVitrolanDoc> reopened = MakeDocument();
-    ASSERT_TRUE(reopened->OnOpenDocument(strCopy));
-    EXPECT_EQ(3 * 20, RedAt(*reopened, 0, 0));
+    EXPECT_EQ(saved, ReadBytes(m_strFolder + L"New.ms2"));
+    EXPECT_EQ(listing, Listing(m_strFolder));
 }
 
 TEST_F(SaveTest, CloseAsksAboutAChangedTilePaletteOnly)
@@ -775,86 +731,163 @@ TEST_F(SaveTest, CloseAsksAboutAChangedTilePaletteOnly)
     }
 }
 
-// ---- Replacing a changed mosaic ------------------------------------------------------------
+// ---- Replacing or closing a changed mosaic ----------------------------------------------------
 
-// Save and close never replace a file the mosaic did not come from: the mosaic imported from
-// "photo.png" leaves a "photo.ms2" that was there alone.
-TEST_F(SaveTest, AFileTheMosaicDidNotComeFromIsNotReplacedUnasked)
+// An application whose save dialog answers with a path, or is cancelled when it has none.
+class CSaveAsApp : public CWinApp
 {
+public:
+    explicit CSaveAsApp(const CString& strAnswer) : CWinApp(L"MosaicSaveTest"), m_strAnswer(strAnswer)
+    {
+    }
+    BOOL DoPromptFileName(CString& fileName, UINT, DWORD, BOOL, CDocTemplate*) override
+    {
+        m_proposed.push_back(fileName);
+        if (m_strAnswer.IsEmpty())
+            return FALSE;
+        fileName = m_strAnswer;
+        return TRUE;
+    }
+    CString m_strAnswer;
+    std::vector<CString> m_proposed;
+};
+
+// Before another file, New, Exit or closing the window replaces a changed mosaic, the user
+// is asked: Save writes its file (Save As for a mosaic that has none), Don't Save leaves every
+// file as it was, Cancel keeps the mosaic as it is. An unchanged mosaic asks nothing.
+TEST_F(SaveTest, AChangedMosaicIsSavedOnlyWhenTheUserSaysSo)
+{
+    const CString strB = m_strFolder + L"b.ms2";
     const CString strPicture = m_strFolder + L"photo.png";
     ASSERT_TRUE(cv::imwrite(std::string(AfxGetUnixPath(strPicture).GetString()),
                             cv::Mat(12, 16, CV_8UC3, cv::Scalar(40, 80, 120))));
+    // The ".ms2" of another mosaic beside the picture, which Save must not take unasked.
     const CString strOther = m_strFolder + L"photo.ms2";
     WriteBytes(strOther, "other", 5);
-    const std::vector<BYTE> other = ReadBytes(strOther);
-    std::unique_ptr<CVitrolanDoc> doc = MakeDocument();
-    ASSERT_TRUE(doc->OnOpenDocument(strPicture));
-    doc->SetPathName(strPicture, FALSE);
-    PaintCell(*doc, 1, 1, 9);
-    doc->m_dirty = 1;
+    const CString strChosen = m_strFolder + L"chosen.ms2";
 
-    // Save asks for a name; without an application nothing is written.
-    EXPECT_FALSE(doc->DoFileSave());
-    EXPECT_EQ(other, ReadBytes(strOther));
+    struct Case
+    {
+        const char* name;
+        bool bPicture;        // imported from the picture, no file of its own yet
+        int nAnswer;
+        bool bSaveAsChosen;   // the Save As dialog, when it comes, is answered
+        BOOL bResult;
+        const char* written;   // "b", "chosen" or nothing
+    };
+    const Case cases[] = {
+        {"opened, Save", false, IDYES, false, TRUE, "b"},
+        {"opened, Don't Save", false, IDNO, false, TRUE, ""},
+        {"opened, Cancel", false, IDCANCEL, false, FALSE, ""},
+        {"picture, Save As", true, IDYES, true, TRUE, "chosen"},
+        {"picture, Save As cancelled", true, IDYES, false, FALSE, ""},
+        {"picture, Don't Save", true, IDNO, false, TRUE, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DeleteFileW(strChosen);
+        {
+            std::unique_ptr<CVitrolanDoc> maker = MakeDocument();
+            MakeNew(*maker, 6, 5);
+            ASSERT_TRUE(maker->DoSave(strB, TRUE));
+        }
+        DeleteFileW(m_strFolder + L"New.ms2");
+        std::unique_ptr<CVitrolanDoc> doc = MakeDocument();
+        const CString strOpened = c.bPicture ? strPicture : strB;
+        ASSERT_TRUE(doc->OnOpenDocument(strOpened));
+        doc->SetPathName(strOpened, FALSE);
+        {
+            MessageBoxAnswerer answerer(c.nAnswer);
+            EXPECT_TRUE(doc->SaveModified());
+            EXPECT_EQ(0, MessageBoxAnswerer::s_nCount) << "asked although nothing changed";
+        }
+        PaintCell(*doc, 2, 3, 7);
+        doc->m_dirty = 1;
+        const std::vector<BYTE> b = ReadBytes(strB);
+        const std::vector<BYTE> picture = ReadBytes(strPicture);
+        const std::set<std::string> listing = Listing(m_strFolder);
+        const std::vector<BYTE> map = Bytes(doc->m_workingMap);
 
-    doc->OnCloseDocument();
-    EXPECT_EQ(other, ReadBytes(strOther));
-    std::unique_ptr<CVitrolanDoc> reopened = MakeDocument();
-    ASSERT_TRUE(reopened->OnOpenDocument(m_strFolder + L"photo (2).ms2"));
-    EXPECT_EQ(9 * 20, RedAt(*reopened, 1, 1));
+        CSaveAsApp app(c.bSaveAsChosen ? strChosen : CString());
+        BOOL bResult;
+        {
+            MessageBoxAnswerer answerer(c.nAnswer);
+            bResult = doc->SaveModified();
+            EXPECT_EQ(1, MessageBoxAnswerer::s_nCount);
+            EXPECT_NE(-1, MessageBoxAnswerer::s_strText.Find(c.bPicture ? L"photo.png" : L"b.ms2"))
+                << CStringA(MessageBoxAnswerer::s_strText).GetString();
+        }
+        EXPECT_EQ(c.bResult, bResult);
+        EXPECT_EQ(c.bPicture && c.nAnswer == IDYES ? 1u : 0u, app.m_proposed.size());
+        if (!app.m_proposed.empty())
+        {
+            EXPECT_EQ(strOther, app.m_proposed[0]);
+        }
+        EXPECT_EQ(picture, ReadBytes(strPicture));
+        EXPECT_EQ((std::vector<BYTE>{'o', 't', 'h', 'e', 'r'}), ReadBytes(strOther));
+        const std::string written = c.written;
+        if (written.empty())
+        {
+            EXPECT_EQ(b, ReadBytes(strB));
+            EXPECT_EQ(listing, Listing(m_strFolder));
+            // The mosaic stays as it is, changes and all, for a later question.
+            EXPECT_EQ(map, Bytes(doc->m_workingMap));
+            EXPECT_TRUE(doc->IsModified());
+        }
+        else
+        {
+            EXPECT_FALSE(doc->IsModified());
+            std::unique_ptr<CVitrolanDoc> reopened = MakeDocument();
+            ASSERT_TRUE(reopened->OnOpenDocument(written == "b" ? strB : strChosen));
+            EXPECT_EQ(7 * 20, RedAt(*reopened, 2, 3));
+            if (written == "chosen")
+            {
+                EXPECT_EQ(b, ReadBytes(strB));
+            }
+        }
+        // Closing afterwards writes nothing more.
+        const std::set<std::string> before = Listing(m_strFolder);
+        const std::vector<BYTE> bBefore = ReadBytes(strB);
+        doc->OnCloseDocument();
+        EXPECT_EQ(before, Listing(m_strFolder));
+        EXPECT_EQ(bBefore, ReadBytes(strB));
+    }
 }
 
-// New and Open treat a changed mosaic as closing does: saved under its own name without a
-// question, the changed tile palette offered once. A save that fails leaves the choice to
-// the user: Cancel keeps the mosaic, No drops the changes.
-TEST_F(SaveTest, ReplacingAChangedMosaicSavesItAsClosingDoes)
+// The changed tile palette is offered once, after the mosaic's question, whatever its answer;
+// a save that fails keeps the mosaic open.
+TEST_F(SaveTest, APaletteChangeIsOfferedOnceAndAFailedSaveKeepsTheMosaic)
 {
-    const CString strB = m_strFolder + L"b.ms2";
-    {
-        std::unique_ptr<CVitrolanDoc> doc = MakeDocument();
-        MakeNew(*doc, 6, 5);
-        ASSERT_TRUE(doc->DoSave(strB, TRUE));
-    }
     std::unique_ptr<CVitrolanDoc> doc = MakeDocument();
-    ASSERT_TRUE(doc->OnOpenDocument(strB));
-    EXPECT_FALSE(doc->IsModified());
-    PaintCell(*doc, 2, 3, 7);
+    MakeNew(*doc, 4, 4);
+    PaintCell(*doc, 1, 1, 5);
     doc->m_dirty = 1;
     doc->m_tilePaletteModified = 1;
-    EXPECT_TRUE(doc->IsModified());
-
     {
-        MessageBoxAnswerer answerer;
+        MessageBoxAnswerer answerer(IDNO);
         EXPECT_TRUE(doc->SaveModified());
-        EXPECT_EQ(0, MessageBoxAnswerer::s_nCount);
+        EXPECT_EQ(1, MessageBoxAnswerer::s_nCount);
     }
     EXPECT_EQ((std::vector<CString>{L"Save the tile palette?"}), s_messages);
-    EXPECT_FALSE(doc->IsModified());
-    std::unique_ptr<CVitrolanDoc> reopened = MakeDocument();
-    ASSERT_TRUE(reopened->OnOpenDocument(strB));
-    EXPECT_EQ(7 * 20, RedAt(*reopened, 2, 3));
-    // The palette the user did not keep is not offered again by the close that follows.
     doc->OnCloseDocument();
-    EXPECT_EQ(1u, s_messages.size());
+    EXPECT_EQ(1u, s_messages.size()) << "the palette the user did not keep is asked about again";
 
     CDiskFullDoc* pFull = new CDiskFullDoc;
     std::unique_ptr<CVitrolanDoc> full(pFull);
     full->m_bAutoDelete = FALSE;
     MakeNew(*full, 3, 3);
+    const std::vector<BYTE> before = ReadBytes(full->m_path);
     pFull->m_bDiskFull = true;
     full->m_dirty = 1;
     {
-        MessageBoxAnswerer answerer(IDCANCEL);
+        // The question, then the report of the failure.
+        MessageBoxAnswerer answerer(IDYES);
         EXPECT_FALSE(full->SaveModified());
         EXPECT_EQ(2, MessageBoxAnswerer::s_nCount);
     }
-    EXPECT_EQ(1, full->m_dirty);
-    {
-        MessageBoxAnswerer answerer(IDNO);
-        EXPECT_TRUE(full->SaveModified());
-        EXPECT_EQ(2, MessageBoxAnswerer::s_nCount);
-    }
-    EXPECT_FALSE(full->IsModified());
+    EXPECT_TRUE(full->IsModified());
+    EXPECT_EQ(before, ReadBytes(full->m_path));
 }
 
 // An edit pending when another mosaic takes the document's place, or when the paving

@@ -5,8 +5,10 @@
 #include "MosaicTest.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "DialogAnswerer.h"
 #include "FileDialogAnswerer.h"
 #include "MessageBoxAnswerer.h"
 #include "ResourceLanguage.h"
@@ -371,6 +373,86 @@ TEST_F(DocViewTest, CloseCancelledKeepsEverything)
     EXPECT_TRUE(app.m_pMainWnd->IsWindowVisible());
     EXPECT_EQ(app.Doc(), pDoc);
     EXPECT_EQ(pDoc->m_strText, CString(L"keep"));
+}
+
+// Reads the buttons of the next message box, how their texts fit, and cancels it.
+class ButtonReader : public DialogAnswerer<ButtonReader>
+{
+public:
+    ButtonReader() : DialogAnswerer(20)
+    {
+        s_texts.clear();
+        s_faults.clear();
+    }
+
+    static inline std::vector<CString> s_texts;
+    static inline std::vector<std::string> s_faults;
+
+    static BOOL OnDialog(HWND hWnd)
+    {
+        if (GetDlgItem(hWnd, 0xFFFF) == NULL)
+            return FALSE;
+        RECT rcClient;
+        GetClientRect(hWnd, &rcClient);
+        RECT rcLast = {};
+        for (int nId : {IDYES, IDNO, IDCANCEL})
+        {
+            HWND hButton = GetDlgItem(hWnd, nId);
+            if (hButton == NULL)
+            {
+                s_faults.push_back("no button " + std::to_string(nId));
+                continue;
+            }
+            WCHAR szText[64] = {};
+            GetWindowTextW(hButton, szText, 64);
+            s_texts.push_back(szText);
+            RECT rc;
+            GetWindowRect(hButton, &rc);
+            MapWindowPoints(NULL, hWnd, (POINT*)&rc, 2);
+            HDC hDC = GetDC(hButton);
+            HGDIOBJ hOld = SelectObject(hDC, (HFONT)SendMessageW(hButton, WM_GETFONT, 0, 0));
+            RECT rcText = {0, 0, 0, 0};
+            DrawTextW(hDC, szText, -1, &rcText, DT_CALCRECT | DT_SINGLELINE);
+            SelectObject(hDC, hOld);
+            ReleaseDC(hButton, hDC);
+            const std::string strName = CStringA(szText).GetString();
+            if (rcText.right + 8 > rc.right - rc.left)
+                s_faults.push_back(strName + " does not fit its button");
+            if (rc.left < 0 || rc.right > rcClient.right)
+                s_faults.push_back(strName + " lies outside the box");
+            if (rc.left < rcLast.right)
+                s_faults.push_back(strName + " overlaps the button before it");
+            rcLast = rc;
+        }
+        ShowWindow(hWnd, SW_HIDE);
+        PostMessageW(hWnd, WM_COMMAND, IDCANCEL, 0);
+        return TRUE;
+    }
+};
+
+// The question names what each answer does, as the system's own programs ask it, in the
+// interface language, and each button shows its whole text.
+TEST_F(DocViewTest, TheSaveQuestionsButtonsSayWhatTheyDo)
+{
+    for (LANGID wLanguage : {kEnglishResources, kFrenchResources})
+    {
+        SCOPED_TRACE(wLanguage);
+        CResourceLanguage language(wLanguage);
+        CTestApp app;
+        app.OnFileNew();
+        app.Doc()->Change(L"changed");
+        {
+            ButtonReader reader;
+            EXPECT_FALSE(app.Doc()->SaveModified());
+        }
+        const std::vector<CString> expected =
+            wLanguage == kEnglishResources
+                ? std::vector<CString>{L"&Save", L"Do&n't Save", L"Cancel"}
+                : std::vector<CString>{L"&Enregistrer", L"&Ne pas enregistrer", L"Annuler"};
+        EXPECT_EQ(expected, ButtonReader::s_texts);
+        EXPECT_TRUE(ButtonReader::s_faults.empty()) << ButtonReader::s_faults.front();
+        EXPECT_TRUE(app.Doc()->IsModified());
+    }
 }
 
 TEST_F(DocViewTest, SaveAsOfUntitledProposesTitleWithExtension)

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,9 @@ TEST(FileReplacement, WritesNewFilesAndReplacesOldOnesLeavingNothingBeside)
     EXPECT_EQ(std::vector<CString>{L"summary.txt"}, folder.Names());
 }
 
-TEST(FileReplacement, TheWorkFileKeepsTheExtensionAndAnAbortLeavesTheTargetAlone)
+// The file being written is hidden and ends in ".tmp": no list of mosaics, pictures or
+// palettes shows it, whatever the target's extension.
+TEST(FileReplacement, TheWorkFileIsHiddenFromFileListsAndAnAbortLeavesTheTargetAlone)
 {
     Folder folder;
     const CString strPath = folder / L"picture.jpeg";
@@ -108,9 +111,22 @@ TEST(FileReplacement, TheWorkFileKeepsTheExtensionAndAnAbortLeavesTheTargetAlone
         CFileReplacement replacement;
         ASSERT_EQ((DWORD)NO_ERROR, replacement.Begin(strPath));
         const CString& strWork = replacement.GetWorkPath();
-        EXPECT_EQ(CString(L".jpeg"), strWork.Right(5));
-        EXPECT_EQ(folder.Path(), strWork.Left(folder.Path().GetLength()));
-        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(strWork));
+        EXPECT_EQ(folder.Path() + L".picture.jpeg~", strWork.Left(folder.Path().GetLength() + 14));
+        EXPECT_EQ(CString(L".tmp"), strWork.Right(4));
+        const DWORD dwAttributes = GetFileAttributesW(strWork);
+        ASSERT_NE(INVALID_FILE_ATTRIBUTES, dwAttributes);
+        EXPECT_NE(0u, dwAttributes & FILE_ATTRIBUTE_HIDDEN);
+        for (LPCWSTR lpszPattern : {L"*.jpeg", L"*.jpg", L"*.ms2", L"*.pal", L"*.png"})
+        {
+            WIN32_FIND_DATAW data;
+            HANDLE hFind = FindFirstFileW(folder / lpszPattern, &data);
+            if (hFind != INVALID_HANDLE_VALUE)
+            {
+                EXPECT_EQ(CString(L"picture.jpeg"), CString(data.cFileName));
+                EXPECT_FALSE(FindNextFileW(hFind, &data)) << CStringA(data.cFileName).GetString();
+                FindClose(hFind);
+            }
+        }
         replacement.Abort();
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(strWork));
     }
@@ -118,10 +134,64 @@ TEST(FileReplacement, TheWorkFileKeepsTheExtensionAndAnAbortLeavesTheTargetAlone
         // Forgotten without a commit: the same.
         CFileReplacement replacement;
         ASSERT_EQ((DWORD)NO_ERROR, replacement.Begin(folder / L"name.with.a.long.extension"));
-        EXPECT_EQ(CString(L".extension"), replacement.GetWorkPath().Right(10));
     }
     EXPECT_EQ("old picture", ReadAll(strPath));
     EXPECT_EQ(std::vector<CString>{L"picture.jpeg"}, folder.Names());
+    // The file put in place is not hidden.
+    EXPECT_EQ(0u, GetFileAttributesW(strPath) & FILE_ATTRIBUTE_HIDDEN);
+}
+
+// A save ended half-way (the program killed) leaves its new file; the next save of the same
+// file removes it, and those of files named in the earlier builds' way. The files of other
+// targets, the user's own files and a file another save is still writing stay.
+TEST(FileReplacement, TheNextSaveRemovesWhatAnInterruptedSaveOfTheSameFileLeft)
+{
+    Folder folder;
+    // Killed after Begin: its file stays, as a copy of it does.
+    auto interruptedSave = [](const CString& strTarget) {
+        CString strLeft;
+        {
+            CFileReplacement interrupted;
+            EXPECT_EQ((DWORD)NO_ERROR, interrupted.Begin(strTarget));
+            strLeft = interrupted.GetWorkPath();
+            EXPECT_TRUE(CopyFileW(strLeft, strLeft + L".copy", FALSE));
+        }
+        EXPECT_TRUE(MoveFileW(strLeft + L".copy", strLeft));
+        return strLeft;
+    };
+    // A name longer than the part of it the new file's name keeps.
+    const CString strLong = folder / (CString(L'x', 100) + L".ms2");
+    Write(strLong, "long");
+    interruptedSave(strLong);
+    Write(strLong, "long again");
+    EXPECT_EQ(std::vector<CString>{CString(L'x', 100) + L".ms2"}, folder.Names());
+    DeleteFileW(strLong);
+
+    const CString strPath = folder / L"mosaic.ms2";
+    Write(strPath, "saved");
+    const CString strName = interruptedSave(strPath).Mid(folder.Path().GetLength());
+    Write(folder / L"~mos5131719a.ms2", "earlier build");
+    Write(folder / L".other.ms2~0123abcd.tmp", "another file's");
+    Write(folder / L"~mos5131719a.pal", "a palette's");
+    Write(folder / L".mosaic.ms2~notours.tmp", "the user's");
+    Write(folder / L"~mos1.ms2", "the user's");
+    const CString strBusy = folder / L".mosaic.ms2~fedcba98.tmp";
+    Write(strBusy, "being written");
+    HANDLE hBusy = CreateFileW(strBusy, GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hBusy);
+
+    Write(strPath, "saved again");
+
+    CloseHandle(hBusy);
+    EXPECT_EQ("saved again", ReadAll(strPath));
+    std::set<std::string> names;
+    for (const CString& strFound : folder.Names())
+        names.insert(CStringA(strFound).GetString());
+    EXPECT_EQ((std::set<std::string>{".mosaic.ms2~fedcba98.tmp", ".mosaic.ms2~notours.tmp",
+                                     ".other.ms2~0123abcd.tmp", "mosaic.ms2", "~mos1.ms2",
+                                     "~mos5131719a.pal"}),
+              names)
+        << "left by the interrupted save: " << CStringA(strName).GetString();
 }
 
 // What the user set on the file or where it lies stays: its mode, and a link stays a link to

@@ -520,7 +520,7 @@ void Ms2Seeds(std::vector<Seed>& seeds)
     static CVitrolanDoc* s_pWriter = new CVitrolanDoc;
     CVitrolanDoc& d = *s_pWriter;
     FillDocument(d);
-    // An empty file reads nothing: it keeps the mosaic there is, or has none to keep.
+    // An empty file holds no mosaic: it is refused, and the document stays as it was.
     seeds.push_back({"empty", Bytes(), true});
     seeds.push_back({"v39", StoredBytes([&d](CArchive& ar) { d.Serialize(ar); })});
     struct Older

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AfxDocTempl.h"
 #include "AfxPath.h"
 #include "AfxPrint.h"
 #include "AfxRes.h"
@@ -17,6 +18,8 @@
 #include "ExportPicture.h"
 #include "FileDialogAnswerer.h"
 #include "LangText.h"
+#include "MessageBoxAnswerer.h"
+#include "Paving.h"
 #include "MainFrm.h"
 #include "OpenCv.h"
 #include "ProgramSession.h"
@@ -402,6 +405,172 @@ TEST_F(NewUserRoad, CancellingNewKeepsTheCaptionOfTheMosaicShown)
     EXPECT_EQ(strCaption, CString(szCaption));
 }
 
+// ---- A changed mosaic, and the question before it goes ------------------------------------
+
+// The ways a user leaves the mosaic shown.
+enum Leaving { ByOpen, ByRecentFile, ByNew, ByExit, ByClosingTheWindow };
+
+const char* const kLeavingNames[] = {"open", "recent file", "New", "Exit", "window closed"};
+
+class ChangedMosaic : public NewUserRoad
+{
+protected:
+    // A scales mosaic saved as "first.ms2" by the user; the photograph is the other file.
+    void SaveFirstMosaic()
+    {
+        m_strFirst = m_strFolder + L"first.ms2";
+        StartWith(m_strPhotograph);
+        Command(ID_PAVING_SCALES_1);
+        {
+            FileDialogAnswerer saveAs(m_strFirst);
+            Command(ID_FILE_SAVE_AS);
+            ASSERT_EQ(1, FileDialogAnswerer::s_nAnswered);
+        }
+        ASSERT_FALSE(Doc()->IsModified());
+        Quit();
+        m_first = ReadBytes(m_strFirst);
+        ASSERT_FALSE(m_first.empty());
+    }
+    // Leaves the mosaic shown as the user would; answer answers the save question, the
+    // other dialogs are answered as the way needs them.
+    void Leave(Leaving how, int nAnswer)
+    {
+        MessageBoxAnswerer question(nAnswer);
+        DialogSteps size({{IDC_NEWMOS_WIDTH, PressOk}});
+        FileDialogAnswerer open(m_strPhotograph);
+        switch (how)
+        {
+        case ByOpen:
+            Command(ID_FILE_OPEN);
+            break;
+        case ByRecentFile:
+        {
+            CRecentFileList& recent = *m_app->m_pRecentFileList;
+            int i = 0;
+            while (i < recent.GetSize() && recent[i].CompareNoCase(m_strPhotograph) != 0)
+                i++;
+            ASSERT_LT(i, recent.GetSize()) << "the photograph is no recent file";
+            Command(ID_FILE_MRU_FILE1 + i);
+            break;
+        }
+        case ByNew:
+            Command(ID_FILE_NEW);
+            break;
+        case ByExit:
+            Command(ID_APP_EXIT);
+            break;
+        case ByClosingTheWindow:
+            Frame()->SendMessage(WM_CLOSE);
+            Pump();
+            break;
+        }
+        m_nQuestions = MessageBoxAnswerer::s_nCount;
+        m_strQuestion = MessageBoxAnswerer::s_strText;
+        m_nSizeAsked = DialogSteps::s_nDone;
+    }
+    bool Running() const { return m_app && m_app->m_pMainWnd != NULL; }
+
+    CString m_strFirst;
+    std::vector<BYTE> m_first;
+    int m_nQuestions = 0;
+    CString m_strQuestion;
+    int m_nSizeAsked = 0;
+};
+
+// Open a saved scales mosaic, try the squares paving, then leave it by any of the five ways:
+// the question comes; Save writes the file, Don't Save leaves every file as it was and goes
+// on, Cancel keeps the mosaic as it is and the command undone.
+TEST_F(ChangedMosaic, IsSavedOnlyWhenTheUserSaysSo)
+{
+    SaveFirstMosaic();
+    const std::vector<BYTE> photograph = ReadBytes(m_strPhotograph);
+    for (Leaving how : {ByOpen, ByRecentFile, ByNew, ByExit, ByClosingTheWindow})
+        for (int nAnswer : {IDYES, IDNO, IDCANCEL})
+        {
+            SCOPED_TRACE(testing::Message() << kLeavingNames[how] << ", answer " << nAnswer);
+            WriteBytes(m_strFirst, m_first.data(), (DWORD)m_first.size());
+            DeleteFileW(m_strFolder + L"New.ms2");
+            StartWith(m_strFirst);
+            ASSERT_EQ(PavingScales1, Doc()->m_pavingType);
+            const int nCols = Doc()->m_cols;
+            Command(ID_PAVING_SQUARES);
+            const std::set<std::string> listing = Listing(m_strFolder);
+
+            Leave(how, nAnswer);
+
+            EXPECT_EQ(1, m_nQuestions);
+            EXPECT_NE(-1, m_strQuestion.Find(L"first.ms2")) << CStringA(m_strQuestion).GetString();
+            EXPECT_EQ(photograph, ReadBytes(m_strPhotograph));
+            std::set<std::string> expected = listing;
+            if (how == ByNew && nAnswer != IDCANCEL)
+                expected.insert("New.ms2");
+            EXPECT_EQ(expected, Listing(m_strFolder));
+            EXPECT_EQ(nAnswer == IDYES, m_first != ReadBytes(m_strFirst));
+
+            if (nAnswer == IDCANCEL)
+            {
+                // Nothing happened: the same mosaic, changed, under its name.
+                ASSERT_TRUE(Running());
+                EXPECT_EQ(0, m_nSizeAsked);
+                EXPECT_EQ(m_strFirst, Doc()->GetPathName());
+                EXPECT_EQ(PavingSquares, Doc()->m_pavingType);
+                EXPECT_EQ(nCols, Doc()->m_cols);
+                EXPECT_TRUE(Doc()->IsModified());
+            }
+            else if (how == ByExit || how == ByClosingTheWindow)
+            {
+                EXPECT_FALSE(Running());
+            }
+            else
+            {
+                ASSERT_TRUE(Running());
+                EXPECT_FALSE(Doc()->IsModified());
+                EXPECT_NE(m_strFirst, Doc()->GetPathName());
+                EXPECT_EQ(how == ByNew ? 1 : 0, m_nSizeAsked);
+            }
+            Quit();
+            if (nAnswer == IDYES)
+            {
+                StartWith(m_strFirst);
+                EXPECT_EQ(PavingSquares, Doc()->m_pavingType) << "what was saved";
+                Quit();
+            }
+        }
+}
+
+// A file that fails to open after Don't Save leaves the changed mosaic shown, under its own
+// name and still changed: leaving it later asks again, and nothing is written on the way.
+TEST_F(ChangedMosaic, AFileThatFailsToOpenLeavesTheChangedMosaicAndItsQuestion)
+{
+    SaveFirstMosaic();
+    const CString strEmpty = m_strFolder + L"empty.ms2";
+    WriteBytes(strEmpty, "", 0);
+    StartWith(m_strFirst);
+    Command(ID_PAVING_SQUARES);
+    CString strTitle = Doc()->GetTitle();
+    {
+        MessageBoxAnswerer question(IDNO);
+        FileDialogAnswerer open(strEmpty);
+        Command(ID_FILE_OPEN);
+        // The question, then the report that names the file.
+        EXPECT_EQ(2, MessageBoxAnswerer::s_nCount);
+        EXPECT_NE(-1, MessageBoxAnswerer::s_strText.Find(L"empty.ms2"))
+            << CStringA(MessageBoxAnswerer::s_strText).GetString();
+    }
+    EXPECT_EQ(strTitle, Doc()->GetTitle());
+    EXPECT_EQ(m_strFirst, Doc()->GetPathName());
+    EXPECT_EQ(PavingSquares, Doc()->m_pavingType);
+    EXPECT_TRUE(Doc()->IsModified());
+    {
+        MessageBoxAnswerer question(IDNO);
+        Command(ID_APP_EXIT);
+        EXPECT_EQ(1, MessageBoxAnswerer::s_nCount);
+    }
+    EXPECT_FALSE(Running());
+    EXPECT_EQ(m_first, ReadBytes(m_strFirst));
+    EXPECT_TRUE(ReadBytes(strEmpty).empty());
+}
+
 // How the session chooses its palette, and in which language it runs.
 struct Road
 {
@@ -518,13 +687,22 @@ TEST_P(NewUserSession, FromAPhotographToTheTilesOfAPalette)
     const std::vector<BYTE> map = Bytes(Doc()->m_workingMap);
     const int nColours = Doc()->m_colourCount;
 
-    // File > Exit keeps the mosaic beside the photograph; it opens again as it was, and
-    // without a word.
+    // File > Exit asks whether to keep the changed mosaic; Save offers it beside the
+    // photograph. It opens again as it was, and without a word.
     const CString strKept = m_strFolder + L"softwaves.ms2";
     {
+        MessageBoxAnswerer question(IDYES);
+        FileDialogAnswerer saveAs(strKept);
+        Command(ID_APP_EXIT);
+        EXPECT_EQ(1, MessageBoxAnswerer::s_nCount);
+        EXPECT_NE(-1, MessageBoxAnswerer::s_strText.Find(L"softwaves.png"));
+        EXPECT_EQ(1, FileDialogAnswerer::s_nAnswered);
+        EXPECT_EQ(CString(L"softwaves.ms2"),
+                  FileDialogAnswerer::s_strProposed.Mid(FileDialogAnswerer::s_strProposed.ReverseFind(L'\\') + 1));
+    }
+    ASSERT_TRUE(Exists(strKept));
+    {
         AnyDialogRecorder dialogs;
-        Quit();
-        ASSERT_TRUE(Exists(strKept));
         StartWith(strKept);
         EXPECT_TRUE(AnyDialogRecorder::s_shown.empty())
             << CStringA(AnyDialogRecorder::s_shown.front()).GetString();

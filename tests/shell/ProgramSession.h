@@ -15,6 +15,20 @@
 #include "VitrolanDoc.h"
 #include "VitrolanView.h"
 
+// Settles the edit pending in the running program and drops the changes left unsaved, so that
+// ending it asks nothing: a test of the question sends Exit itself.
+inline void DropUnsavedChanges(CWinApp* pApp)
+{
+    CFrameWnd* pFrame = pApp != NULL ? dynamic_cast<CFrameWnd*>(pApp->m_pMainWnd) : NULL;
+    CVitrolanDoc* pDoc =
+        pFrame != NULL ? dynamic_cast<CVitrolanDoc*>(pFrame->GetActiveDocument()) : NULL;
+    if (pDoc == NULL)
+        return;
+    if (pDoc->m_loaded)
+        pDoc->CommitPendingEdit();
+    pDoc->SetModifiedFlag(FALSE);
+}
+
 class CProgramSession
 {
 protected:
@@ -30,11 +44,12 @@ protected:
         ASSERT_TRUE(m_app->InitInstance());
         Pump();
     }
-    // Ends it as the Exit command does.
+    // Ends it as the Exit command does, the changes left unsaved dropped.
     void Quit()
     {
         if (!m_app)
             return;
+        DropUnsavedChanges(m_app.get());
         if (m_app->m_pMainWnd != NULL)
             m_app->OnCmdMsg(ID_APP_EXIT, CN_COMMAND, NULL, NULL);
         MSG msg;

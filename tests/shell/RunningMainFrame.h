@@ -12,6 +12,7 @@
 #include "LangText.h"
 #include "MainFrm.h"
 #include "OpenCv.h"
+#include "ProgramSession.h"
 #include "SavedLanguageValue.h"
 #include "ScreenPicture.h"
 #include "VitrolanApp.h"
@@ -37,6 +38,7 @@ protected:
     }
     void TearDown() override
     {
+        DropUnsavedChanges(m_app.get());
         if (m_app->m_pMainWnd != NULL)
             m_app->OnCmdMsg(ID_APP_EXIT, CN_COMMAND, NULL, NULL);
         Pump();
