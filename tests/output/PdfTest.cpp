@@ -574,7 +574,9 @@ public:
                                       OPEN_EXISTING, 0, NULL);
         si.hStdOutput = si.hStdError = hNowhere;
         WCHAR szCommand[] = L"C:\\windows\\system32\\cmd.exe";
-        if (CreateProcessW(NULL, szCommand, NULL, NULL, TRUE, CREATE_NO_WINDOW, NULL, NULL, &si,
+        // Detached: no console host is started, which would outlive the process and keep the
+        // test run's output pipe open.
+        if (CreateProcessW(NULL, szCommand, NULL, NULL, TRUE, DETACHED_PROCESS, NULL, NULL, &si,
                            &m_info))
             CloseHandle(m_info.hThread);
         CloseHandle(hRead);
