@@ -3,6 +3,7 @@
 // maps, the image palette, the undo step, the palette bars and the message line.
 #include "MosaicTest.h"
 
+#include <stddef.h>
 #include <string.h>
 
 #include <algorithm>
@@ -331,6 +332,71 @@ TEST_F(ToolWindow, FillGivesTheClickedRegionATileColourThatJoinsTheImagePalette)
         EXPECT_EQ(251, m_pDoc->m_colourCount);
         m_pDoc->m_fillTool = 0;
     }
+}
+
+// On every pattern whose rows are shifted, with an odd and an even row count: the tile the
+// screen shows across the upper-left edge of a tile (found by walking up and left from the
+// tile's middle until another tile shows) is of its region for the fill and the cell tool.
+TEST_F(ToolWindow, FillAndCellToolReachTheTileTheScreenShowsAcrossAnEdge)
+{
+    for (int type = PavingSquares + 1; type < PavingTypeCount; type++)
+        for (int rows : {9, 10})
+            for (bool fill : {true, false})
+            {
+                SCOPED_TRACE(testing::Message() << "type " << type << ", " << rows << " rows, "
+                                                << (fill ? "fill" : "cell tool"));
+                Load(8, rows, type, 24);
+                int row = 4;
+                while (!IsShiftedRow(type, rows, row))
+                    row++;
+                const COLORREF own = Rgb(Get(3, row).colour[0]);
+                int col2 = -1, row2 = -1;
+                for (CPoint pt = Centre(3, row); col2 < 0 && pt.x > 0 && pt.y > 0;
+                     pt.Offset(-1, -1))
+                {
+                    const COLORREF shown = ScreenImagePixel(*m_pDoc, pt.x, pt.y);
+                    for (int r = 0; r < rows && shown != own; r++)
+                        for (int c = 0; c < 8; c++)
+                            if (Rgb(Get(c, r).colour[0]) == shown)
+                                col2 = c, row2 = r;
+                }
+                ASSERT_GE(col2, 0);
+                const Cell neighbour = Get(col2, row2);
+                const int colour = Get(3, row).colour[0];
+                m_pDoc->m_workingMap.SetCell(col2, row2, neighbour.shape, neighbour.kind, colour,
+                                             colour, colour, colour, 0, 0, 0, 0);
+                Settle();
+                std::vector<Cell> cells;
+                for (int r = 0; r < rows; r++)
+                    for (int c = 0; c < 8; c++)
+                        cells.push_back(Get(c, r));
+                if (fill)
+                {
+                    PressTileColour(3);
+                    m_pDoc->m_fillTool = 1;
+                }
+                else
+                {
+                    m_pDoc->m_toggleTool = 1;
+                }
+                Click(PointOn(3, row));
+                m_pDoc->m_fillTool = m_pDoc->m_toggleTool = 0;
+                for (int r = 0; r < rows; r++)
+                    for (int c = 0; c < 8; c++)
+                    {
+                        const bool region = (c == 3 && r == row) || (c == col2 && r == row2);
+                        const Cell now = Get(c, r);
+                        const Cell& was = cells[r * 8 + c];
+                        // The fill draws new texture variants for every cell.
+                        if (!region)
+                            EXPECT_EQ(0, memcmp(&was, &now, offsetof(Cell, variant)))
+                                << c << "," << r;
+                        else if (fill)
+                            EXPECT_EQ(kTileColour, Rgb(now.colour[0])) << c << "," << r;
+                        else
+                            EXPECT_EQ(ShapeHole, now.shape) << c << "," << r;
+                    }
+            }
 }
 
 TEST_F(ToolWindow, FillWithTheLastImageColour)
