@@ -370,7 +370,12 @@ void CVitrolanDoc::CopyCellsKeepingBorder(const RECT& source, const RECT& target
     // The border's partial tiles belong to their places, not to the cells: they are taken
     // off before the cells move and laid again where the pattern has them.
     ClearBorderCodes();
-    m_workingMap.CopyCellsRect(&m_workingMap, source, target, nMode);
+    // A mirror turns the block over about an axis of the pattern: rows shifted by half a
+    // tile keep their place against each other.
+    if (nMode == kMirrorLeftRight || nMode == kMirrorTopBottom)
+        m_workingMap.MirrorCellsOnPattern(target, nMode, m_pavingType, m_cols, m_rows);
+    else
+        m_workingMap.CopyCellsRect(&m_workingMap, source, target, nMode);
     SetBorderCodes();
 }
 

@@ -1160,16 +1160,93 @@ TEST_F(ToolWindow, CopyPasteAndMirrorOnEveryPatternKeepTheBorder)
             const TileBlock back = SelectedBlock();
             EXPECT_EQ(0, back.firstCol);
             EXPECT_EQ(first, back.firstRow);
-            const int left = Get(0, first + 1).colour[0];
-            const int right = Get(2, first + 1).colour[0];
+            int before[2][3];
+            for (int i = 0; i < 2; i++)
+                for (int c = 0; c < 3; c++)
+                    before[i][c] = Get(c, first + i).colour[0];
             Command(ID_MIRROR_HORIZONTAL);
-            EXPECT_EQ(right, Get(0, first + 1).colour[0]);
-            EXPECT_EQ(left, Get(2, first + 1).colour[0]);
+            // A row shifted half a tile keeps its half tile at the border and turns its whole
+            // tiles over; the other row, and every row of squares and triangles, turns over
+            // whole.
+            for (int i = 0; i < 2; i++)
+            {
+                const bool half = type != PavingSquares && type != PavingTriangles &&
+                                  IsShiftedRow(type, rows, first + i);
+                const int expected[3] = {half ? before[i][0] : before[i][2],
+                                         half ? before[i][2] : before[i][1],
+                                         half ? before[i][1] : before[i][0]};
+                for (int c = 0; c < 3; c++)
+                    EXPECT_EQ(expected[c], Get(c, first + i).colour[0])
+                        << "cell " << c << "," << first + i;
+            }
             ExpectPatternBorder();
             Command(ID_MIRROR_VERTICAL);
             ExpectPatternBorder();
             m_pDoc->m_selectTool = 0;
         }
+}
+
+// A mirror shows the mirror image of what the screen shows, on every pattern whose rows are
+// shifted by half a tile, odd and even row counts: three tiles inside the selected block, on
+// rows of their own, take places mirrored about one line, across or down, as the screen shows
+// them.
+TEST_F(ToolWindow, MirrorsShowTheMirrorImageOfTheScreen)
+{
+    const int patterns[] = {PavingDiamonds, PavingCircles, PavingHexagons, PavingScales1,
+                            PavingScales2, PavingCrossedJoints};
+    for (int type : patterns)
+        for (int rows : {9, 10})
+            for (UINT command : {(UINT)ID_MIRROR_HORIZONTAL, (UINT)ID_MIRROR_VERTICAL})
+            {
+                SCOPED_TRACE(testing::Message() << "type " << type << ", " << rows << " rows, "
+                                                << (command == ID_MIRROR_HORIZONTAL ? "across"
+                                                                                    : "down"));
+                Load(10, rows, type, 24);
+                m_pDoc->m_selectTool = 1;
+                Drag(PointOn(2, 2), PointOn(7, 6));
+                ASSERT_EQ(2, SelectedBlock().firstCol);
+                ASSERT_EQ(6, SelectedBlock().lastRow);
+                // Where the screen shows a colour: the middle of its pixels.
+                auto shown = [this](int colour) {
+                    const COLORREF rgb = Rgb(colour);
+                    long sx = 0, sy = 0, n = 0;
+                    for (int y = 0; y < m_pDoc->m_screenHeight; y++)
+                        for (int x = 0; x < m_pDoc->m_screenWidth; x++)
+                            if (ScreenImagePixel(*m_pDoc, x, y) == rgb)
+                                sx += x, sy += y, n++;
+                    return n > 0 ? CPoint(sx / n, sy / n) : CPoint(-1, -1);
+                };
+                // Off the middle row and column of the block, where tiles map onto themselves.
+                const int diagonal[3][2] = {{3, 2}, {3, 3}, {6, 5}};
+                int colours[3];
+                CPoint before[3];
+                for (int i = 0; i < 3; i++)
+                {
+                    colours[i] = Get(diagonal[i][0], diagonal[i][1]).colour[0];
+                    before[i] = shown(colours[i]);
+                }
+                Command(command);
+                Repaint();
+                const bool across = command == ID_MIRROR_HORIZONTAL;
+                for (int i = 0; i < 3; i++)
+                {
+                    const CPoint after = shown(colours[i]);
+                    const CPoint first = shown(colours[0]);
+                    // The line lies half way between a tile's place and its mirror place.
+                    if (across)
+                    {
+                        EXPECT_EQ(before[i].y, after.y) << i;
+                        EXPECT_NEAR(before[0].x + first.x, before[i].x + after.x, 1) << i;
+                    }
+                    else
+                    {
+                        EXPECT_EQ(before[i].x, after.x) << i;
+                        EXPECT_NEAR(before[0].y + first.y, before[i].y + after.y, 1) << i;
+                    }
+                    EXPECT_NE(before[i], after) << i;
+                }
+                m_pDoc->m_selectTool = 0;
+            }
 }
 
 // Copy takes the block where the selection is at that moment, not where it was drawn.
