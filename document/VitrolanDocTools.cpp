@@ -15,7 +15,8 @@ int CVitrolanDoc::FloodFillColour(int x, int y, int nColour)
     SaveColoursForUndo();
     CRasterImage& plane = m_clipboardMap;
     if (PrepareRegionPlane(&plane, &m_workingMap, m_cols, m_rows) &&
-        PaintRegionInPlane(&plane, m_cols, m_rows, x, y, nColour))
+        PaintRegionInPlane(&plane, m_cols, m_rows, x, y, nColour, &m_workingMap,
+                           m_pavingType))
         m_workingMap.FillRegionWithColour(&plane, m_cols, m_rows,
                                           m_imagePalette.m_paletteKind, &m_randomSeeds[0],
                                           &m_randomSeeds[1]);
@@ -31,7 +32,7 @@ int CVitrolanDoc::FloodToggleCells(int x, int y)
         CWaitCursor wait;
         CRasterImage& plane = m_clipboardMap;
         if (PrepareRegionPlane(&plane, &m_workingMap, m_cols, m_rows) &&
-            TagRegionInPlane(&plane, m_cols, m_rows, x, y))
+            TagRegionInPlane(&plane, m_cols, m_rows, x, y, &m_workingMap, m_pavingType))
         {
             // A partial tile of the border comes and goes as the tile it is cut from, and a
             // place outside the mosaic stays empty.
@@ -59,7 +60,7 @@ int CVitrolanDoc::FloodFillMix(int x, int y)
         CWaitCursor wait;
         CRasterImage& plane = m_clipboardMap;
         if (PrepareRegionPlane(&plane, &m_workingMap, m_cols, m_rows) &&
-            TagRegionInPlane(&plane, m_cols, m_rows, x, y))
+            TagRegionInPlane(&plane, m_cols, m_rows, x, y, &m_workingMap, m_pavingType))
             m_workingMap.FillRegionWithMix(&plane, m_cols, m_rows, m_mixFirstColour,
                                            m_mixCount, m_mixDirection, m_tileColourCount,
                                            m_allowedColours, m_mixPercent,

@@ -138,6 +138,12 @@ public:
     // cell reached then lies as its place in the pattern has it.
     void CopyCellsKeepingBorder(int pavingType, int cols, int rows, const RECT& source,
                                 const RECT& target, int mode);
+    // The block of cells turned over in place as the paving pattern of a cols x rows mosaic
+    // shows it: mode 1 left to right, mode 2 top to bottom. Where the pattern shifts rows by
+    // half a tile, every tile goes to its mirror place about one axis of the pattern and the
+    // few whose place lies past the block stay, turned over, where they are; on squares and
+    // triangles it is CopyCellsRect's mirror of the block onto itself.
+    void MirrorCellsOnPattern(const RECT& block, int mode, int pavingType, int cols, int rows);
     void ResampleCells(const CRasterImage* source, int cols, int rows, double factor, int mode);
     void MajorityFilterCells(CRasterImage* dest, int size, int cols, int rows) const;
     void GenerateTriangles();

@@ -2,6 +2,7 @@
 // copies of a block of cells, resampling, the majority filter and the triangle generation.
 #include "RasterImage.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
@@ -183,6 +184,123 @@ bool FacingColour(const Cell& neighbour, Side side, int& colour)
     return true;
 }
 
+// Patterns whose rows are laid half a tile apart, apart from triangles, whose rows of one band
+// mirror into each other as they are.
+bool HalfTileRows(int pavingType)
+{
+    return pavingType > PavingSquares && pavingType < PavingTypeCount &&
+           pavingType != PavingTriangles;
+}
+
+// How much of cell (col, row) the pattern lays, in quarters of a tile: 4 inside, less along
+// the border, 0 where it lays nothing.
+int LaidQuarters(int pavingType, int cols, int rows, int col, int row)
+{
+    // Only the cells along the map's edge are the border's.
+    if (col > 0 && row > 0 && col < cols - 1 && row < rows - 1)
+        return 4;
+    int kind = 0, shape = 0;
+    if (!PavingBorderCell(pavingType, cols, rows, col, row, kind, shape))
+        return 4;
+    if (shape == ShapeHole)
+        return 0;
+    if (shape == ShapeWhole || kind == CellWhole)
+        return 4;
+    return kind == CellQuarters ? (shape >= 9 ? 3 : shape >= 5 ? 1 : 2) : 2;
+}
+
+// A mirror on a pattern whose rows are shifted by half a tile against their neighbours
+// (HalfTileRows) turns each tile about one axis of the pattern, so that the rows keep their
+// place against each other. Across, the axis runs through the middle of the block's shifted
+// rows or of its other rows; down, through the middle of one row of the block. The cells
+// whose mirror place lies past the block's end (one of each row across, one row down when
+// the block has an even number of rows) stay where they are, turned over in place. Of the two
+// axes the one is taken that moves the least of what the pattern lays: a half tile along the
+// border stays rather than becoming whole, a cell the pattern leaves out stays out.
+class PatternMirror
+{
+public:
+    PatternMirror(const RECT& block, int mode, int pavingType, int cols, int rows)
+        : m_block(block), m_mode(mode), m_type(pavingType), m_cols(cols), m_rows(rows)
+    {
+        // Left to right, axis a takes column c of a shifted row to a - c and of another row
+        // to a - 1 - c; a plain mirror has a = left + right - 1 for every row. Top to bottom,
+        // row r goes to a - r.
+        const int plain = mode == 1 ? block.left + block.right - 1 : block.top + block.bottom - 1;
+        int axis = plain, other = plain;
+        if (mode == 1)
+        {
+            // Through the shifted rows' middle or the others'; the block's first row keeps
+            // its own when both move as much.
+            if (!IsShiftedRow(m_type, m_rows, block.top))
+                axis = plain + 1;
+            else
+                other = plain + 1;
+        }
+        else if ((block.bottom - block.top) % 2 == 0)
+        {
+            // Through the middle of the rows but the last, or but the first; the last row
+            // stays when both move as much.
+            axis = plain - 1;
+            other = plain + 1;
+        }
+        m_axis = other != axis && Loss(other) < Loss(axis) ? other : axis;
+    }
+
+    // The place of cell (col, row) of the block in the mirror image.
+    void Place(int col, int row, int& col2, int& row2) const
+    {
+        Place(m_axis, col, row, col2, row2);
+    }
+
+private:
+    void Place(int axis, int col, int row, int& col2, int& row2) const
+    {
+        col2 = col;
+        row2 = row;
+        if (m_mode == 1)
+        {
+            col2 = axis - col;
+            if (!IsShiftedRow(m_type, m_rows, row))
+                --col2;
+            if (col2 < m_block.left || col2 >= m_block.right)
+                col2 = col;
+        }
+        else
+        {
+            row2 = axis - row;
+            if (row2 < m_block.top || row2 >= m_block.bottom)
+                row2 = row;
+        }
+    }
+
+    // What the pattern lays that the mirror about the axis would not show in its mirror
+    // place: cells that stay, and cells moved onto places that lay more or less of them.
+    int Loss(int axis) const
+    {
+        int loss = 0;
+        for (int row = m_block.top; row < m_block.bottom; ++row)
+            for (int col = m_block.left; col < m_block.right; ++col)
+            {
+                int col2, row2;
+                Place(axis, col, row, col2, row2);
+                const int laid = LaidQuarters(m_type, m_cols, m_rows, col, row);
+                if (col2 == col && row2 == row)
+                    loss += laid;
+                else
+                    loss += abs(laid - LaidQuarters(m_type, m_cols, m_rows, col2, row2));
+            }
+        return loss;
+    }
+
+    RECT m_block;
+    int m_mode;
+    int m_type;
+    int m_cols;
+    int m_rows;
+    int m_axis;
+};
+
 } // namespace
 
 void MirrorTileCell(int mode, TileCell& cell)
@@ -318,7 +436,12 @@ void CRasterImage::CopyCellsKeepingBorder(int pavingType, int cols, int rows,
     ClearBorderCodes(pavingType, cols, rows, source);
     try
     {
-        CopyCellsRect(this, source, target, mode);
+        // A mirror turns the block over about an axis of the pattern, so that rows shifted by
+        // half a tile keep their place against each other.
+        if ((mode == 1 || mode == 2) && EqualRect(&source, &target))
+            MirrorCellsOnPattern(target, mode, pavingType, cols, rows);
+        else
+            CopyCellsRect(this, source, target, mode);
     }
     catch (...)
     {
@@ -474,4 +597,38 @@ void CRasterImage::GenerateTriangles()
             WriteCell(*this, col, row, cell);
         }
     }
+}
+
+void CRasterImage::MirrorCellsOnPattern(const RECT& block, int mode, int pavingType, int cols,
+                                        int rows)
+{
+    if ((mode != 1 && mode != 2) || !HasCells(*this))
+        return;
+    RECT inside = block;
+    inside.left = std::max<LONG>(inside.left, 0);
+    inside.top = std::max<LONG>(inside.top, 0);
+    inside.right = std::min<LONG>(inside.right, std::min(cols, width / CellBlock));
+    inside.bottom = std::min<LONG>(inside.bottom, std::min(rows, height / CellBlock));
+    if (inside.left >= inside.right || inside.top >= inside.bottom)
+        return;
+    if (!HalfTileRows(pavingType))
+    {
+        CopyCellsRect(this, inside, inside, mode);
+        return;
+    }
+    const PatternMirror mirror(inside, mode, pavingType, cols, rows);
+    // Every cell is read before any is written.
+    CRasterImage copy;
+    CopyImage(*this, copy);
+    for (int row = inside.top; row < inside.bottom; ++row)
+        for (int col = inside.left; col < inside.right; ++col)
+        {
+            Cell cell;
+            ReadCell(copy, col, row, cell);
+            MirrorCell(mode, cell);
+            int col2, row2;
+            mirror.Place(col, row, col2, row2);
+            WriteCell(*this, col2, row2, cell);
+        }
+    copy.Free();
 }

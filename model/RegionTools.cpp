@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #ifdef __SSE2__
@@ -9,6 +11,7 @@
 #endif
 
 #include "Paving.h"
+#include "TileNeighbours.h"
 
 namespace
 {
@@ -144,6 +147,507 @@ void FloodInPlace(BYTE* data, size_t stride, int w, int h, int x, int y, BYTE ta
     }
 }
 
+// Where each part of each kind lies in a cell's block: the bits of its bytes (block row 0
+// first) and the first of them.
+struct PartAreas
+{
+    unsigned short bits[7][4];
+    BYTE first[7][4];
+
+    PartAreas()
+    {
+        for (int kind = 0; kind < 7; ++kind)
+        {
+            const char* pattern = RegionPartPattern(kind);
+            for (int p = 0; p < 4; ++p)
+            {
+                bits[kind][p] = 0;
+                first[kind][p] = 0;
+                for (int i = CellBlock * CellBlock - 1; i >= 0; --i)
+                    if (pattern[i] == 'A' + p)
+                    {
+                        bits[kind][p] |= (unsigned short)(1u << i);
+                        first[kind][p] = (BYTE)i;
+                    }
+            }
+        }
+    }
+};
+
+const PartAreas& Areas()
+{
+    static const PartAreas areas;
+    return areas;
+}
+
+// The flood's lists of parts and tiles still to go, kept from click to click: a region of a
+// large mosaic would map them anew each time.
+std::vector<unsigned long long>& Stack(int which)
+{
+    static std::vector<unsigned long long> stacks[3];
+    return stacks[which];
+}
+
+// Four cells in a row, from their bytes in the map and in the region plane: 1 when all are
+// whole tiles of the target, 2 when all are whole tiles of other colours, else 0.
+inline int FourPlain(const BYTE* cells, const BYTE* plane, BYTE target)
+{
+#ifdef __SSE2__
+    const __m128i kinds = _mm_loadu_si128((const __m128i*)cells);
+    const __m128i bytes = _mm_loadu_si128((const __m128i*)plane);
+    const unsigned whole =
+        (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(kinds, _mm_setzero_si128())) & 0x2222u;
+    if (whole != 0x2222u)
+        return 0;
+    const unsigned hits =
+        (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8((char)target))) &
+        0x1111u;
+    return hits == 0x1111u ? 1 : hits == 0 ? 2 : 0;
+#else
+    int all = 0, none = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        if (cells[i * CellBlock + 1] != CellWhole)
+            return 0;
+        all += plane[i * CellBlock] == target ? 1 : 0;
+        none += plane[i * CellBlock] != target ? 1 : 0;
+    }
+    return all == 4 ? 1 : none == 4 ? 2 : 0;
+#endif
+}
+
+// The flood over the parts of the tiles as the paving pattern joins them: a part takes the
+// value fill when its area holds target and it shares a split line with a part taken, or an
+// edge of a neighbouring tile as the screen shows it. Each part's area is read at its first
+// byte and written whole; parts written no longer match, so they need no other mark.
+//
+// Most of a region is whole tiles away from the border, which share whole sides. Those go
+// by runs: along a row where the tiles of a row touch, else zig-zag along a pair of rows (a
+// row of diamonds or scales and the row below, a band of triangles), each run painted in
+// one pass and its other neighbours seeding the next runs. The parts of split tiles and of
+// the border's tiles go one by one.
+class PartFlood
+{
+public:
+    PartFlood(BYTE* plane, size_t stride, const CRasterImage& map, int pavingType, int cols,
+              int rows, BYTE target, BYTE fill)
+        : m_plane(plane), m_stride(stride), m_map(map.data), m_mapStride((size_t)map.width),
+          m_cols(cols), m_rows(rows), m_innerCols(cols > 2 ? (unsigned)(cols - 2) : 0),
+          m_innerRows(rows > 2 ? (unsigned)(rows - 2) : 0), m_neighbours(pavingType, cols, rows),
+          m_target(target), m_fill(fill), m_alongRows(pavingType == PavingSquares ||
+                                                     pavingType == PavingCircles ||
+                                                     pavingType == PavingHexagons ||
+                                                     pavingType == PavingCrossedJoints),
+          m_areas(Areas()), m_nodes(Stack(0)), m_seeds(Stack(1)),
+          m_laterSeeds(Stack(2))
+    {
+        m_nodes.clear();
+        m_seeds.clear();
+        m_laterSeeds.clear();
+        for (int parity = 0; parity < 2; ++parity)
+        {
+            // The row a run of this row's tiles goes on with.
+            int partner = 0;
+            if (pavingType == PavingTriangles)
+                partner = IsShiftedRow(pavingType, rows, parity) ? 1 : -1;
+            else if (!m_alongRows)
+                partner = parity == 0 ? 1 : -1;
+            m_back[parity] = m_ahead[parity] = -1;
+            for (int side = 0; side < m_neighbours.SideCount(); ++side)
+            {
+                Step& step = m_steps[parity][side];
+                m_neighbours.Offset(parity, side, step.dCol, step.dRow);
+                step.plane = ((ptrdiff_t)step.dRow * (ptrdiff_t)m_stride + step.dCol) * CellBlock;
+                step.map = ((ptrdiff_t)step.dRow * (ptrdiff_t)m_mapStride + step.dCol) * CellBlock;
+                if (step.dRow != partner)
+                    continue;
+                // Of the two sides to the partner row, the one further right leads on.
+                if (m_back[parity] < 0)
+                    m_back[parity] = side;
+                else
+                    m_ahead[parity] = side;
+            }
+            if (m_ahead[parity] >= 0 &&
+                m_steps[parity][m_ahead[parity]].dCol < m_steps[parity][m_back[parity]].dCol)
+                std::swap(m_ahead[parity], m_back[parity]);
+            if (m_ahead[parity] < 0)
+                m_back[parity] = -1;
+            // The other sides, by the row they lead to.
+            m_crossRows[parity] = 0;
+            for (int side = 0; side < m_neighbours.SideCount(); ++side)
+            {
+                if (side == m_back[parity] || side == m_ahead[parity])
+                    continue;
+                const Step& step = m_steps[parity][side];
+                int i = 0;
+                while (i < m_crossRows[parity] && m_cross[parity][i].dRow != step.dRow)
+                    ++i;
+                Sides& group = m_cross[parity][i];
+                if (i == m_crossRows[parity])
+                {
+                    ++m_crossRows[parity];
+                    group = Sides{0, step.dRow, step.dCol, step.dCol};
+                }
+                group.bits |= 1u << side;
+                group.lowest = std::min(group.lowest, step.dCol);
+                group.highest = std::max(group.highest, step.dCol);
+            }
+        }
+    }
+
+    void Run(int x, int y)
+    {
+        const int col = x / CellBlock, row = y / CellBlock;
+        const int kind = Cell(col, row)[1];
+        const char* pattern = RegionPartPattern(kind);
+        if (pattern == NULL)
+            return;
+        Take(col, row, kind, pattern[(y % CellBlock) * CellBlock + x % CellBlock] - 'A');
+        // The runs go by generations, each in the order its seeds were found: a region that
+        // winds along columns is still walked a row at a time, in the order of memory.
+        while (!m_nodes.empty() || !m_seeds.empty())
+        {
+            while (!m_nodes.empty())
+            {
+                const Node node = m_nodes.back();
+                m_nodes.pop_back();
+                SpreadFromPart(NodeCol(node), NodeRow(node), NodePart(node));
+            }
+            m_laterSeeds.swap(m_seeds);
+            m_seeds.clear();
+            for (size_t i = 0; i < m_laterSeeds.size(); ++i)
+            {
+                RunFrom(NodeCol(m_laterSeeds[i]), NodeRow(m_laterSeeds[i]));
+                while (!m_nodes.empty())
+                {
+                    const Node node = m_nodes.back();
+                    m_nodes.pop_back();
+                    SpreadFromPart(NodeCol(node), NodeRow(node), NodePart(node));
+                }
+            }
+            m_laterSeeds.clear();
+        }
+    }
+
+private:
+    struct Step
+    {
+        int dCol;
+        int dRow;
+        ptrdiff_t plane;
+        ptrdiff_t map;
+    };
+
+    // The tiles of a zig-zag run: first to last column of each of its two rows, added from
+    // left to right.
+    struct ZigZag
+    {
+        int rows[2];
+        int first[2];
+        int last[2];
+
+        void Add(int row, int col)
+        {
+            const int i = row == rows[0] ? 0 : 1;
+            if (rows[i] < 0)
+            {
+                rows[i] = row;
+                first[i] = col;
+            }
+            last[i] = col;
+        }
+    };
+
+    // Sides that lead to one row: their bits, the row's offset and the least and greatest
+    // column offset.
+    struct Sides
+    {
+        unsigned bits;
+        int dRow;
+        int lowest;
+        int highest;
+    };
+
+    // A part of a tile: its column, row and part (0 = A) packed in one word.
+    typedef unsigned long long Node;
+    static Node MakeNode(int col, int row, int part)
+    {
+        return (Node)(unsigned)col | (Node)part << 30 | (Node)(unsigned)row << 32;
+    }
+    static int NodeCol(Node node) { return (int)(node & 0x3FFFFFFF); }
+    static int NodePart(Node node) { return (int)(node >> 30) & 3; }
+    static int NodeRow(Node node) { return (int)(node >> 32); }
+
+    const BYTE* Cell(int col, int row) const
+    {
+        return m_map + (size_t)row * CellBlock * m_mapStride + (size_t)col * CellBlock;
+    }
+
+    BYTE* Block(int col, int row) const
+    {
+        return m_plane + (size_t)row * CellBlock * m_stride + (size_t)col * CellBlock;
+    }
+
+    bool OnMap(int col, int row) const
+    {
+        return (unsigned)col < (unsigned)m_cols && (unsigned)row < (unsigned)m_rows;
+    }
+
+    bool Inside(int col, int row) const
+    {
+        return (unsigned)(col - 1) < m_innerCols && (unsigned)(row - 1) < m_innerRows;
+    }
+
+    // A whole tile inside the border: it goes by runs.
+    bool Plain(int col, int row, int kind) const
+    {
+        return kind == CellWhole && Inside(col, row);
+    }
+
+    // Paints the part and queues it when its area holds the target; a plain tile is only
+    // queued, for its run.
+    void Take(int col, int row, int kind, int part)
+    {
+        if (kind < 0 || kind > 6)
+            return;
+        BYTE* block = Block(col, row);
+        const int first = m_areas.first[kind][part];
+        if (block[(first / CellBlock) * m_stride + first % CellBlock] != m_target)
+            return;
+        if (Plain(col, row, kind))
+        {
+            m_seeds.push_back(MakeNode(col, row, 0));
+            return;
+        }
+        for (unsigned bits = m_areas.bits[kind][part]; bits != 0; bits &= bits - 1)
+        {
+            const int i = __builtin_ctz(bits);
+            block[(i / CellBlock) * m_stride + i % CellBlock] = m_fill;
+        }
+        m_nodes.push_back(MakeNode(col, row, part));
+    }
+
+    // The parts of tile (c2, r2) of kind k2 that meet part p of tile (c, r) across the side.
+    void TakeLinked(int c, int r, int side, int k, int p, int c2, int r2, int k2)
+    {
+        for (unsigned q = (m_neighbours.Links(c, r, side, k, c2, r2, k2) >> (4 * p)) & 15; q != 0;
+             q &= q - 1)
+            Take(c2, r2, k2, __builtin_ctz(q));
+    }
+
+    // A part painted one by one: the parts of its tile and of its neighbours it meets.
+    void SpreadFromPart(int c, int r, int p)
+    {
+        const int k = Cell(c, r)[1];
+        for (unsigned inner = CTileNeighbours::InnerLinks(k, p); inner != 0; inner &= inner - 1)
+            Take(c, r, k, __builtin_ctz(inner));
+        const Step* steps = m_steps[r & 1];
+        for (int side = 0; side < m_neighbours.SideCount(); ++side)
+        {
+            const int c2 = c + steps[side].dCol, r2 = r + steps[side].dRow;
+            if (OnMap(c2, r2))
+                TakeLinked(c, r, side, k, p, c2, r2, Cell(c2, r2)[1]);
+        }
+    }
+
+    // Whether the tile across the side of plain tile (c, r) is a plain tile of the target.
+    bool PlainTarget(int c, int r, const Step& step) const
+    {
+        const int c2 = c + step.dCol, r2 = r + step.dRow;
+        return Inside(c2, r2) && Cell(c, r)[step.map + 1] == CellWhole &&
+               Block(c, r)[step.plane] == m_target;
+    }
+
+    // The tiles across some sides of the plain tiles first to last of row r, whose run is
+    // painted; the sides (bits) all lead to one row. A plain tile of the target is seeded
+    // (once for a stretch of them, where the tiles of a row touch), another tile is taken
+    // part by part from each of the run's tiles it meets.
+    void Across(int r, int first, int last, const Sides& group)
+    {
+        const Step* steps = m_steps[r & 1];
+        const unsigned sides = group.bits;
+        const int r2 = r + group.dRow;
+        if ((unsigned)r2 >= (unsigned)m_rows)
+            return;
+        const int lowest = group.lowest, highest = group.highest;
+        const bool rowInside = (unsigned)(r2 - 1) < m_innerRows;
+        const BYTE* cells = Cell(0, r2);
+        const BYTE* bytes = Block(0, r2);
+        const BYTE target = m_target;
+        const bool alongRows = m_alongRows;
+        const int from = std::max(first + lowest, 0), to = std::min(last + highest, m_cols - 1);
+        // Plain tiles end before the last column.
+        const int plainEnd = rowInside ? std::min(to + 1, m_cols - 1) : 0;
+        bool seeded = false;
+        for (int c2 = from; c2 <= to; ++c2)
+        {
+            // Four plain tiles at a time, while they change nothing: all of another colour,
+            // or all of the target in a stretch already seeded.
+            while (c2 > 0 && c2 + 4 <= plainEnd)
+            {
+                const int plain = FourPlain(cells + (size_t)c2 * CellBlock,
+                                            bytes + (size_t)c2 * CellBlock, target);
+                if (plain == 0 || (plain == 1 && !seeded))
+                    break;
+                seeded = plain == 1;
+                c2 += 4;
+            }
+            if (c2 > to)
+                break;
+            const int k2 = cells[(size_t)c2 * CellBlock + 1];
+            if (k2 == CellWhole && rowInside && (unsigned)(c2 - 1) < m_innerCols)
+            {
+                const bool isTarget = bytes[(size_t)c2 * CellBlock] == target;
+                if (isTarget && !seeded)
+                    m_seeds.push_back(MakeNode(c2, r2, 0));
+                seeded = isTarget && alongRows;
+                continue;
+            }
+            seeded = false;
+            for (unsigned bits = sides; bits != 0; bits &= bits - 1)
+            {
+                const int side = __builtin_ctz(bits);
+                const int c = c2 - steps[side].dCol;
+                if (c >= first && c <= last)
+                    TakeLinked(c, r, side, CellWhole, 0, c2, r2, k2);
+            }
+        }
+    }
+
+    // What lies across the side of plain tile (c, r) at the end of its run.
+    void AcrossEnd(int c, int r, int side)
+    {
+        if (side < 0)
+            return;
+        const Step& step = m_steps[r & 1][side];
+        const int c2 = c + step.dCol, r2 = r + step.dRow;
+        // A plain tile there is of another colour: the run would have taken it.
+        if (!OnMap(c2, r2) || Plain(c2, r2, Cell(c, r)[step.map + 1]))
+            return;
+        TakeLinked(c, r, side, CellWhole, 0, c2, r2, Cell(c2, r2)[1]);
+    }
+
+    // The run of plain tiles of the target through (c, r), painted, and what lies around it:
+    // the tiles of at most two rows, first to last column of each.
+    void RunFrom(int c, int r)
+    {
+        if (Block(c, r)[0] != m_target)
+            return;
+        if (m_alongRows)
+        {
+            RunAlongRow(c, r);
+            return;
+        }
+        // Back to the run's first tile.
+        for (int back = m_back[r & 1]; back >= 0; back = m_back[r & 1])
+        {
+            const Step& step = m_steps[r & 1][back];
+            if (!PlainTarget(c, r, step))
+                break;
+            c += step.dCol;
+            r += step.dRow;
+        }
+        AcrossEnd(c, r, m_back[r & 1]);
+        ZigZag run = {{r, -1}, {c, c}, {c, c}};
+        for (int ahead = m_ahead[r & 1]; ahead >= 0; ahead = m_ahead[r & 1])
+        {
+            const Step& step = m_steps[r & 1][ahead];
+            const int c2 = c + step.dCol, r2 = r + step.dRow;
+            // Two steps on lie one column on in the same row: four such pairs at a time
+            // where both rows hold plain tiles of the target.
+            if (Inside(c + 4, r) && Inside(c2, r2) && Inside(c2 + 3, r2) &&
+                FourPlain(Cell(c + 1, r), Block(c + 1, r), m_target) == 1 &&
+                FourPlain(Cell(c2, r2), Block(c2, r2), m_target) == 1)
+            {
+                run.Add(r2, c2);
+                run.Add(r2, c2 + 3);
+                run.Add(r, c + 4);
+                c += 4;
+                continue;
+            }
+            if (!PlainTarget(c, r, step))
+            {
+                AcrossEnd(c, r, ahead);
+                break;
+            }
+            c = c2;
+            r = r2;
+            run.Add(r, c);
+        }
+        for (int i = 0; i < 2 && run.rows[i] >= 0; ++i)
+            PaintRun(run.rows[i], run.first[i], run.last[i]);
+    }
+
+    // A run along a row, where the tiles of a row touch: the plain tiles of the target are
+    // found a byte of the plane and of the map each.
+    void RunAlongRow(int c, int r)
+    {
+        const BYTE* cells = Cell(0, r);
+        const BYTE* bytes = Block(0, r);
+        const BYTE target = m_target;
+        int first = c, last = c;
+        while (first > 1 && cells[(size_t)(first - 1) * CellBlock + 1] == CellWhole &&
+               bytes[(size_t)(first - 1) * CellBlock] == target)
+            --first;
+        while (last + 4 < m_cols - 1 &&
+               FourPlain(cells + (size_t)(last + 1) * CellBlock,
+                         bytes + (size_t)(last + 1) * CellBlock, target) == 1)
+            last += 4;
+        while (last < m_cols - 2 && cells[(size_t)(last + 1) * CellBlock + 1] == CellWhole &&
+               bytes[(size_t)(last + 1) * CellBlock] == target)
+            ++last;
+        AcrossEnd(first, r, m_back[r & 1]);
+        AcrossEnd(last, r, m_ahead[r & 1]);
+        PaintRun(r, first, last);
+    }
+
+    // Paints the plain tiles first to last of row r and takes what lies across their sides
+    // that the run does not follow.
+    void PaintRun(int r, int first, int last)
+    {
+        const unsigned int quad = m_fill * 0x01010101u;
+        BYTE* block = Block(first, r);
+        const size_t bytes = (size_t)(last - first + 1) * CellBlock;
+        for (int y = 0; y < CellBlock; ++y)
+        {
+            if (bytes == CellBlock)
+                memcpy(block + y * m_stride, &quad, 4);
+            else
+                memset(block + y * m_stride, m_fill, bytes);
+        }
+        for (int i = 0; i < m_crossRows[r & 1]; ++i)
+            Across(r, first, last, m_cross[r & 1][i]);
+    }
+
+    BYTE* m_plane;
+    size_t m_stride;
+    const BYTE* m_map;
+    size_t m_mapStride;
+    int m_cols;
+    int m_rows;
+    // Columns and rows of the tiles inside the border.
+    unsigned m_innerCols;
+    unsigned m_innerRows;
+    CTileNeighbours m_neighbours;
+    BYTE m_target;
+    BYTE m_fill;
+    // Whether the tiles of a row touch: runs go along rows, and a stretch of plain tiles of
+    // the target across a run's sides is one run.
+    bool m_alongRows;
+    const PartAreas& m_areas;
+    Step m_steps[2][CTileNeighbours::MaxSides];
+    // Per row parity, the sides along which a run goes back and on (-1: none).
+    int m_back[2];
+    int m_ahead[2];
+    // Per row parity, the sides a run does not follow, grouped by the row they lead to.
+    Sides m_cross[2][CTileNeighbours::MaxSides];
+    int m_crossRows[2];
+    std::vector<Node>& m_nodes;
+    // Plain tiles seeded for the next generation of runs, and the present one.
+    std::vector<Node>& m_seeds;
+    std::vector<Node>& m_laterSeeds;
+};
+
 // Each of the n bytes becomes 1 where it held target, else 0.
 void MarkValue(BYTE* line, int n, BYTE target)
 {
@@ -182,6 +686,40 @@ void KeepTags(BYTE* line, int n)
 bool RegionStart(const CRasterImage* plane, int cols, int rows, int x, int y, int& w, int& h)
 {
     return PlaneArea(plane, cols, rows, w, h) && x >= 0 && y >= 0 && x < w && y < h;
+}
+
+// Whether the region follows the pattern's tiles rather than the plane's pixels: a map with
+// the cells the plane was drawn from, whole blocks of them inside the plane.
+bool FollowsTiles(const CRasterImage* map, int w, int h, int& cols, int& rows)
+{
+    if (map == NULL || map->data == NULL || map->type != 0 ||
+        (ULONGLONG)map->width * (ULONGLONG)map->height > map->size)
+        return false;
+    cols = w / CellBlock;
+    rows = h / CellBlock;
+    if (cols > map->width / CellBlock)
+        cols = map->width / CellBlock;
+    if (rows > map->height / CellBlock)
+        rows = map->height / CellBlock;
+    return cols > 0 && rows > 0;
+}
+
+// Gives the region of (x, y) the value fill: over the pixels of the plane, or over the
+// pattern's tiles.
+void FloodRegion(CRasterImage* plane, const CRasterImage* map, int pavingType, int w, int h,
+                 int x, int y, BYTE target, BYTE fill)
+{
+    const size_t stride = (size_t)plane->width;
+    int cols = 0, rows = 0;
+    if (FollowsTiles(map, w, h, cols, rows))
+    {
+        if (pavingType < 0 || pavingType >= PavingTypeCount)
+            pavingType = PavingSquares;
+        if (x < cols * CellBlock && y < rows * CellBlock)
+            PartFlood(plane->data, stride, *map, pavingType, cols, rows, target, fill).Run(x, y);
+        return;
+    }
+    FloodInPlace(plane->data, stride, w, h, x, y, target, fill);
 }
 
 } // namespace
@@ -359,7 +897,8 @@ bool PrepareRegionPlane(CRasterImage* plane, const CRasterImage* map, int cols, 
     return true;
 }
 
-bool PaintRegionInPlane(CRasterImage* plane, int cols, int rows, int x, int y, int colour)
+bool PaintRegionInPlane(CRasterImage* plane, int cols, int rows, int x, int y, int colour,
+                        const CRasterImage* map, int pavingType)
 {
     int w = 0, h = 0;
     if (!RegionStart(plane, cols, rows, x, y, w, h))
@@ -368,11 +907,12 @@ bool PaintRegionInPlane(CRasterImage* plane, int cols, int rows, int x, int y, i
     const BYTE target = plane->data[(size_t)x + (size_t)y * stride];
     // A region painted its own colour stays as it is.
     if (target != (BYTE)colour)
-        FloodInPlace(plane->data, stride, w, h, x, y, target, (BYTE)colour);
+        FloodRegion(plane, map, pavingType, w, h, x, y, target, (BYTE)colour);
     return true;
 }
 
-bool TagRegionInPlane(CRasterImage* plane, int cols, int rows, int x, int y)
+bool TagRegionInPlane(CRasterImage* plane, int cols, int rows, int x, int y,
+                      const CRasterImage* map, int pavingType)
 {
     int w = 0, h = 0;
     if (!RegionStart(plane, cols, rows, x, y, w, h))
@@ -383,7 +923,7 @@ bool TagRegionInPlane(CRasterImage* plane, int cols, int rows, int x, int y)
     // 255s; what the flood leaves at 1 lies outside the region.
     for (int j = 0; j < h; ++j)
         MarkValue(plane->data + (size_t)j * stride, w, target);
-    FloodInPlace(plane->data, stride, w, h, x, y, 1, (BYTE)RegionTag);
+    FloodRegion(plane, map, pavingType, w, h, x, y, 1, (BYTE)RegionTag);
     for (int j = 0; j < h; ++j)
         KeepTags(plane->data + (size_t)j * stride, w);
     return true;

@@ -51,12 +51,17 @@ void RegionPointOfTilePixel(int kind, int n, int x, int y, int& bx, int& by);
 // the plane untouched, when the map holds no cells.
 bool PrepareRegionPlane(CRasterImage* plane, const CRasterImage* map, int cols, int rows);
 
-// Fill tool: every pixel 4-connected to (x, y) through pixels of that pixel's colour, inside
-// the map's part of the plane, takes the colour. Works for every pair of colours (255
-// included). False when (x, y) lies outside the map's part.
-bool PaintRegionInPlane(CRasterImage* plane, int cols, int rows, int x, int y, int colour);
+// Fill tool: the region of (x, y) takes the colour. With the map the plane was drawn from, the
+// region is every part of a tile of that colour joined to the clicked part through parts of
+// it that share an edge as the paving pattern lays the tiles (TileNeighbours.h); without it,
+// every pixel 4-connected to (x, y) through pixels of that pixel's colour, inside the map's
+// part of the plane. Works for every pair of colours (255 included). False when (x, y) lies
+// outside the map's part.
+bool PaintRegionInPlane(CRasterImage* plane, int cols, int rows, int x, int y, int colour,
+                        const CRasterImage* map = NULL, int pavingType = 0);
 
 // Mix-fill and cell tools: the same region becomes RegionTag and every other pixel of the
 // map's part 0, so that no colour can pass for a tagged pixel. False when (x, y) lies outside
 // the map's part.
-bool TagRegionInPlane(CRasterImage* plane, int cols, int rows, int x, int y);
+bool TagRegionInPlane(CRasterImage* plane, int cols, int rows, int x, int y,
+                      const CRasterImage* map = NULL, int pavingType = 0);

@@ -1,5 +1,7 @@
-// The fill, mix-fill and cell tools from the click to the map, on maps of side x side cells.
-// The region plane lives from click to click, as the document keeps it.
+// The fill, mix-fill and cell tools from the click to the map, on maps of side x side cells,
+// on squares and on patterns whose rows are shifted by half a tile (hexagons: six neighbours;
+// diamonds: four, none in the same row). The region plane lives from click to click, as the
+// document keeps it.
 // Each reports, as the counter "copies", its time per click in copies of the whole cell map
 // (one memcpy of its bytes) measured in the same run, so that the figure does not depend on
 // the machine's speed or load.
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <vector>
 
+#include "Paving.h"
 #include "RasterImage.h"
 #include "RegionTools.h"
 
@@ -106,7 +109,7 @@ void CellMapCopy(benchmark::State& state)
 BENCHMARK(CellMapCopy)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The fill tool: region plane, region, cells.
-void FillRegion(benchmark::State& state, bool comb)
+void FillRegion(benchmark::State& state, bool comb, int pattern)
 {
     const int side = (int)state.range(0);
     Image map;
@@ -119,7 +122,7 @@ void FillRegion(benchmark::State& state, bool comb)
     {
         timer.Start();
         PrepareRegionPlane(&plane, &map, side, side);
-        PaintRegionInPlane(&plane, side, side, 0, 0, colour);
+        PaintRegionInPlane(&plane, side, side, 0, 0, colour, &map, pattern);
         map.FillRegionWithColour(&plane, side, side, 1, &seed1, &seed2);
         colour = colour == 3 ? 1 : 3;
         benchmark::ClobberMemory();
@@ -127,17 +130,23 @@ void FillRegion(benchmark::State& state, bool comb)
     }
     timer.Report(state, side);
 }
-BENCHMARK_CAPTURE(FillRegion, uniform, false)
+BENCHMARK_CAPTURE(FillRegion, uniform, false, PavingSquares)
     ->Arg(250)->Arg(500)->Arg(1000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
-BENCHMARK_CAPTURE(FillRegion, comb, true)
+BENCHMARK_CAPTURE(FillRegion, comb, true, PavingSquares)
     ->Arg(250)->Arg(500)->Arg(1000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(FillRegion, hexagons_uniform, false, PavingHexagons)
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FillRegion, hexagons_comb, true, PavingHexagons)
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FillRegion, diamonds_uniform, false, PavingDiamonds)
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The cell tool over the same regions: tag, then toggle (twice, so the map comes back).
-void ToggleRegion(benchmark::State& state, bool comb)
+void ToggleRegion(benchmark::State& state, bool comb, int pattern)
 {
     const int side = (int)state.range(0);
     Image map;
@@ -148,25 +157,27 @@ void ToggleRegion(benchmark::State& state, bool comb)
     {
         timer.Start();
         PrepareRegionPlane(&plane, &map, side, side);
-        TagRegionInPlane(&plane, side, side, 0, 0);
+        TagRegionInPlane(&plane, side, side, 0, 0, &map, pattern);
         map.ToggleCellsInRegion(&plane, side, side);
         benchmark::ClobberMemory();
         timer.Stop();
     }
     timer.Report(state, side);
 }
-BENCHMARK_CAPTURE(ToggleRegion, uniform, false)
+BENCHMARK_CAPTURE(ToggleRegion, uniform, false, PavingSquares)
     ->Arg(250)->Arg(500)->Arg(1000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
-BENCHMARK_CAPTURE(ToggleRegion, comb, true)
+BENCHMARK_CAPTURE(ToggleRegion, comb, true, PavingSquares)
     ->Arg(250)->Arg(500)->Arg(1000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(ToggleRegion, hexagons_uniform, false, PavingHexagons)
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The mix-fill tool: a gradient of five mixes of six tile colours across the region, drawn
 // over the same region every time (the map goes back between clicks, outside the timing).
-void MixRegion(benchmark::State& state, bool comb)
+void MixRegion(benchmark::State& state, bool comb, int pattern)
 {
     const int side = (int)state.range(0);
     Image map, original;
@@ -189,7 +200,7 @@ void MixRegion(benchmark::State& state, bool comb)
     {
         timer.Start();
         PrepareRegionPlane(&plane, &map, side, side);
-        TagRegionInPlane(&plane, side, side, 0, 0);
+        TagRegionInPlane(&plane, side, side, 0, 0, &map, pattern);
         map.FillRegionWithMix(&plane, side, side, 20, 5, 1, 64, allowed, percent, 1, &seed1,
                               &seed2);
         benchmark::ClobberMemory();
@@ -200,13 +211,16 @@ void MixRegion(benchmark::State& state, bool comb)
     }
     timer.Report(state, side);
 }
-BENCHMARK_CAPTURE(MixRegion, uniform, false)
+BENCHMARK_CAPTURE(MixRegion, uniform, false, PavingSquares)
     ->Arg(250)->Arg(1000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(MixRegion, comb, true)
+BENCHMARK_CAPTURE(MixRegion, comb, true, PavingSquares)
     ->Arg(250)->Arg(1000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MixRegion, hexagons_uniform, false, PavingHexagons)
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 BENCHMARK_MAIN();
+

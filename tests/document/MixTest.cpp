@@ -12,6 +12,8 @@
 
 #include "AfxApp.h"
 #include "DocTestFiles.h"
+#include "Paving.h"
+#include "RasterImage.h"
 #include "TileCell.h"
 #include "VitrolanDoc.h"
 
@@ -241,6 +243,31 @@ TEST_F(MixTest, StepsFollowTheDirection)
                 ASSERT_EQ(bFirstStep ? 1 : 4, TileColourAt(col, row)) << col << ", " << row;
             }
     }
+}
+
+// On hexagons the mix fills the tiles the screen shows joined: the clicked tile of a shifted
+// row and the one across its upper-left edge, a column to the left in the row above; not its
+// other neighbour in that row, of another colour.
+TEST_F(MixTest, FillTakesTheRegionOfThePavingPattern)
+{
+    LoadMosaic(12, 29);
+    CVitrolanDoc& d = *m_doc;
+    d.m_pavingType = PavingHexagons;
+    d.m_imagePalette.m_colours[1] = {0, 0, 200, 1};
+    d.m_colourCount = 2;
+    for (const POINT& cell : {POINT{5, 11}, POINT{4, 10}})
+        d.m_workingMap.SetCell(cell.x, cell.y, ShapeWhole, CellWhole, 1, 1, 1, 1, 0, 0, 0, 0);
+    CRasterImage::SetBorderCodes(&d.m_workingMap, PavingHexagons, 12, 29, -1, -1);
+    d.m_workingMap.CopyBlock(&d.m_committedMap, 4 * 12, 4 * 29);
+    g_choice = {2};
+    g_setShares = [](CVitrolanDoc& doc) {
+        doc.m_mixCount = 1;
+        doc.m_mixPercent[0][2] = 100;
+    };
+    d.FloodFillMix(4 * 5 + 1, 4 * 11 + 1);
+    EXPECT_EQ(2, TileColourAt(5, 11));
+    EXPECT_EQ(2, TileColourAt(4, 10));
+    EXPECT_EQ(-1, TileColourAt(5, 10));
 }
 
 // The image palette holds 256 colours: a mix that does not fit is refused before its table

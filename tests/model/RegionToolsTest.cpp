@@ -9,6 +9,7 @@
 #include "Paving.h"
 #include "RasterImage.h"
 #include "RegionTools.h"
+#include "TileNeighbours.h"
 #include "TilePalette.h"
 
 namespace
@@ -82,24 +83,26 @@ POINT PartPoint(int kind, int part, int col, int row)
     return POINT{-1, -1};
 }
 
-// The cell tool at part `part` of cell (col, row): plane, tag, toggle.
-void ToggleAt(CRasterImage& map, int cols, int rows, int col, int row, int part)
+// The cell tool at part `part` of cell (col, row) of a mosaic laid in the paving pattern:
+// plane, tag, toggle.
+void ToggleAt(CRasterImage& map, int cols, int rows, int col, int row, int part,
+              int type = PavingSquares)
 {
     Plane plane;
     ASSERT_TRUE(PrepareRegionPlane(&plane, &map, cols, rows));
     const POINT p = PartPoint(ReadCell(map, col, row).kind, part, col, row);
-    ASSERT_TRUE(TagRegionInPlane(&plane, cols, rows, p.x, p.y));
+    ASSERT_TRUE(TagRegionInPlane(&plane, cols, rows, p.x, p.y, &map, type));
     map.ToggleCellsInRegion(&plane, cols, rows);
 }
 
 // The fill tool at part `part` of cell (col, row) with an image colour.
 void FillAt(CRasterImage& map, int cols, int rows, int col, int row, int part, int colour,
-            int* seed1, int* seed2)
+            int* seed1, int* seed2, int type = PavingSquares)
 {
     Plane plane;
     ASSERT_TRUE(PrepareRegionPlane(&plane, &map, cols, rows));
     const POINT p = PartPoint(ReadCell(map, col, row).kind, part, col, row);
-    ASSERT_TRUE(PaintRegionInPlane(&plane, cols, rows, p.x, p.y, colour));
+    ASSERT_TRUE(PaintRegionInPlane(&plane, cols, rows, p.x, p.y, colour, &map, type));
     map.FillRegionWithColour(&plane, cols, rows, 0, seed1, seed2);
 }
 
@@ -626,7 +629,7 @@ TEST(RegionFill, Colour255AndSeparateRegionsStayApart)
     large.Create(0, 4 * map.width, 4 * map.height);
     large.FillBytes(0);
     exact.CopyBlock(&large, exact.width, exact.height);
-    ASSERT_TRUE(PaintRegionInPlane(&large, 3, 3, 8, 0, 6));
+    ASSERT_TRUE(PaintRegionInPlane(&large, 3, 3, 8, 0, 6, &map, PavingSquares));
     int s1 = 1, s2 = 2;
     map.FillRegionWithColour(&large, 3, 3, 0, &s1, &s2);
     EXPECT_EQ(6, ReadCell(map, 2, 0).colour[0]);
@@ -679,11 +682,12 @@ struct MixTables
 
 // Mix fill of the region of colour 5 clicked at cell (col, row).
 void MixAt(CRasterImage& map, int cols, int rows, int col, int row, int colourCount,
-           int mixCount, int direction, const MixTables& t, int tileColourCount = 256)
+           int mixCount, int direction, const MixTables& t, int tileColourCount = 256,
+           int type = PavingSquares)
 {
     Plane plane;
     ASSERT_TRUE(PrepareRegionPlane(&plane, &map, cols, rows));
-    ASSERT_TRUE(TagRegionInPlane(&plane, cols, rows, 4 * col, 4 * row));
+    ASSERT_TRUE(TagRegionInPlane(&plane, cols, rows, 4 * col, 4 * row, &map, type));
     int s1 = 4242, s2 = 2424;
     map.FillRegionWithMix(&plane, cols, rows, colourCount, mixCount, direction,
                           tileColourCount, t.allowed, t.percent, 0, &s1, &s2);
@@ -932,6 +936,8 @@ TEST(RegionTools, MismatchedSizesStayInside)
             map.FillRegionWithColour(nullptr, cols, rows, 0, &s1, &s2);
             EXPECT_FALSE(PaintRegionInPlane(&tiny, cols, rows, 9, 9, 1));
             EXPECT_FALSE(TagRegionInPlane(&tiny, cols, rows, -1, 0));
+            EXPECT_FALSE(PaintRegionInPlane(&tiny, cols, rows, 9, 9, 1, &map, PavingHexagons));
+            EXPECT_FALSE(TagRegionInPlane(&tiny, cols, rows, -1, 0, &map, PavingDiamonds));
         }
     }
     // Only the cell whose block lies wholly in the small plane read its colour from it.
@@ -948,4 +954,212 @@ TEST(RegionTools, MismatchedSizesStayInside)
     none.ReplaceCellColour(1, 2, 0, &s1, &s2);
     CRasterImage::SetBorderCodes(&none, PavingDiamonds, 3, 2, -1, -1);
     CRasterImage::SetBorderCodes(nullptr, PavingDiamonds, 3, 2, -1, -1);
+}
+
+// ---- Regions on the paving patterns --------------------------------------------------------
+
+namespace
+{
+
+// A map whose every cell has colour 1 but two of colour 2, laid in the pattern.
+void TwoTiles(CRasterImage& map, int type, int cols, int rows, int col, int row, int col2,
+              int row2)
+{
+    FillMap(map, cols, rows, 1);
+    WriteCell(map, col, row, 0, 0, 2, 2, 2, 2);
+    WriteCell(map, col2, row2, 0, 0, 2, 2, 2, 2);
+    CRasterImage::SetBorderCodes(&map, type, cols, rows, -1, -1);
+}
+
+// The colour a part of a cell shows.
+int PartColour(const Cell& cell, int part)
+{
+    return cell.colour[CellPartCount(cell.kind) == 1 ? 0 : part];
+}
+
+} // namespace
+
+// Tiles of one colour form a region where the screen shows them sharing an edge: on shifted
+// rows that is two tiles of each next row, half a tile to either side, and on diamonds,
+// scales and triangles never the tiles beside in the row, which meet only at a corner.
+TEST(RegionFill, TilesOfShiftedRowsJoinAcrossTheEdgesTheScreenShows)
+{
+    const struct
+    {
+        const char* name;
+        int type, rows, col, row, col2, row2;
+        bool joined;
+    } cases[] = {
+        // Row 11 of 29 is shifted: its upper-left neighbour is one column to the left.
+        {"hexagon, upper left, shifted row", PavingHexagons, 29, 5, 11, 4, 10, true},
+        {"hexagon, upper right, unshifted row", PavingHexagons, 29, 5, 10, 6, 9, true},
+        {"hexagon, two rows up", PavingHexagons, 29, 5, 11, 5, 9, false},
+        {"crossed joints, upper left, shifted row", PavingCrossedJoints, 30, 5, 10, 4, 9, true},
+        {"circle, lower right, unshifted row", PavingCircles, 29, 5, 10, 6, 11, true},
+        {"diamond, upper right, unshifted row", PavingDiamonds, 30, 5, 11, 6, 10, true},
+        {"diamond, beside in the row", PavingDiamonds, 30, 5, 11, 6, 11, false},
+        {"diamond, two rows down", PavingDiamonds, 30, 5, 11, 5, 13, false},
+        {"scale, lower left, shifted row", PavingScales1, 29, 5, 11, 4, 12, true},
+        {"scale, beside in the row", PavingScales2, 29, 5, 11, 4, 11, false},
+        // Rows 10 and 11 of 30 are one band, up and down; row 13 points down in the next.
+        {"triangle, down beside up", PavingTriangles, 30, 5, 10, 5, 11, true},
+        {"triangle, base on base", PavingTriangles, 30, 5, 10, 4, 13, true},
+        {"triangle, beside in the row", PavingTriangles, 30, 5, 10, 6, 10, false},
+        {"square, beside", PavingSquares, 30, 5, 10, 6, 10, true},
+        {"square, corner", PavingSquares, 30, 5, 10, 6, 11, false},
+    };
+    for (const auto& c : cases)
+    {
+        CellMap map(12, c.rows);
+        TwoTiles(map, c.type, 12, c.rows, c.col, c.row, c.col2, c.row2);
+        int s1 = 1, s2 = 2;
+        FillAt(map, 12, c.rows, c.col, c.row, 0, 7, &s1, &s2, c.type);
+        EXPECT_EQ(7, ReadCell(map, c.col, c.row).colour[0]) << c.name;
+        EXPECT_EQ(c.joined ? 7 : 2, ReadCell(map, c.col2, c.row2).colour[0]) << c.name;
+    }
+}
+
+// What the pattern lays outside the mosaic joins nothing: the half hexagons that end two
+// shifted rows do not meet through the cell past the last column of the row between them,
+// which the pattern leaves out and which keeps its colour.
+TEST(RegionFill, TheOutsideOfTheMosaicJoinsNothing)
+{
+    // Rows 1 and 3 of 5 are shifted; column 5 of row 2 lies past the mosaic's edge.
+    CellMap map(6, 5);
+    FillMap(map, 6, 5, 1);
+    for (int row : {1, 2, 3})
+        WriteCell(map, 5, row, 0, 0, 2, 2, 2, 2);
+    CRasterImage::SetBorderCodes(&map, PavingHexagons, 6, 5, -1, -1);
+    ASSERT_EQ(ShapeHole, ReadCell(map, 5, 2).shape);
+    int s1 = 1, s2 = 2;
+    FillAt(map, 6, 5, 5, 1, 1, 7, &s1, &s2, PavingHexagons);
+    EXPECT_EQ(7, ReadCell(map, 5, 1).colour[1]);
+    // The half the pattern leaves out goes with its tile.
+    EXPECT_EQ(7, ReadCell(map, 5, 1).colour[0]);
+    EXPECT_EQ(2, ReadCell(map, 5, 2).colour[0]);
+    EXPECT_EQ(2, ReadCell(map, 5, 3).colour[1]);
+}
+
+// The cell tool and the mix fill take the same region as the fill.
+TEST(RegionFill, CellToolAndMixFollowTheRegionOfThePattern)
+{
+    CellMap map(12, 29);
+    TwoTiles(map, PavingHexagons, 12, 29, 5, 11, 4, 10);
+    ToggleAt(map, 12, 29, 5, 11, 0, PavingHexagons);
+    EXPECT_EQ(ShapeHole, ReadCell(map, 5, 11).shape);
+    EXPECT_EQ(ShapeHole, ReadCell(map, 4, 10).shape);
+    EXPECT_EQ(ShapeWhole, ReadCell(map, 5, 10).shape);
+
+    CellMap mixed(12, 29);
+    TwoTiles(mixed, PavingHexagons, 12, 29, 5, 11, 4, 10);
+    for (int row = 0; row < 29; ++row)
+        for (int col = 0; col < 12; ++col)
+        {
+            const Cell c = ReadCell(mixed, col, row);
+            if (c.colour[0] == 2)
+                mixed.SetCell(col, row, c.shape, c.kind, 5, 5, 5, 5, 0, 0, 0, 0);
+        }
+    MixTables t;
+    t.allowed[3] = 1;
+    t.Share(0, 3, 100);
+    MixAt(mixed, 12, 29, 5, 11, 20, 1, 0, t, 256, PavingHexagons);
+    EXPECT_EQ(20, ReadCell(mixed, 5, 11).colour[0]);
+    EXPECT_EQ(20, ReadCell(mixed, 4, 10).colour[0]);
+    EXPECT_EQ(1, ReadCell(mixed, 5, 10).colour[0]);
+}
+
+// Regions on maps of two colours with split tiles here and there, small and large, on every
+// pattern: the fill takes exactly the parts that a flood going one part at a time over the
+// pattern's links takes.
+TEST(RegionFill, RunsOfWholeTilesTakeWhatAFloodPartByPartTakes)
+{
+    unsigned seed = 20240531;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    const int sizes[][2] = {{1, 1}, {2, 3}, {3, 2}, {37, 29}, {40, 30}};
+    for (int type = 0; type < PavingTypeCount; ++type)
+        for (const auto& size : sizes)
+        {
+            const int cols = size[0], rows = size[1];
+            CellMap map(cols, rows);
+            for (int row = 0; row < rows; ++row)
+                for (int col = 0; col < cols; ++col)
+                {
+                    const int kind = next(8) == 0 ? 1 + (int)next(6) : 0;
+                    int colour[4];
+                    for (int p = 0; p < 4; ++p)
+                        colour[p] = 1 + (int)next(kind == 0 ? 1 : 2);
+                    // Mostly one colour, in patches.
+                    if (kind == 0 && next(3) == 0)
+                        colour[0] = 2;
+                    if (kind == 0)
+                        colour[1] = colour[2] = colour[3] = colour[0];
+                    WriteCell(map, col, row, 0, kind, colour[0], colour[1], colour[2],
+                              colour[3]);
+                }
+            CRasterImage::SetBorderCodes(&map, type, cols, rows, -1, -1);
+            for (int click = 0; click < 6; ++click)
+            {
+                const int col = (int)next(cols), row = (int)next(rows);
+                const Cell start = ReadCell(map, col, row);
+                const int part = (int)next(CellPartCount(start.kind));
+                // Part by part over the links.
+                const CTileNeighbours neighbours(type, cols, rows);
+                std::vector<bool> taken((size_t)cols * rows * 4, false);
+                std::vector<int> stack;
+                const int target = PartColour(start, part);
+                taken[((size_t)row * cols + col) * 4 + part] = true;
+                stack.push_back((row * cols + col) * 4 + part);
+                while (!stack.empty())
+                {
+                    const int node = stack.back();
+                    stack.pop_back();
+                    const int c = node / 4 % cols, r = node / 4 / cols, p = node % 4;
+                    const Cell cell = ReadCell(map, c, r);
+                    auto take = [&](int c2, int r2, int q) {
+                        const size_t i = ((size_t)r2 * cols + c2) * 4 + q;
+                        if (!taken[i] && PartColour(ReadCell(map, c2, r2), q) == target)
+                        {
+                            taken[i] = true;
+                            stack.push_back((int)i);
+                        }
+                    };
+                    for (unsigned q = CTileNeighbours::InnerLinks(cell.kind, p); q != 0;
+                         q &= q - 1)
+                        take(c, r, __builtin_ctz(q));
+                    for (int side = 0; side < neighbours.SideCount(); ++side)
+                    {
+                        int c2, r2;
+                        if (!neighbours.Across(c, r, side, c2, r2))
+                            continue;
+                        const int kind2 = ReadCell(map, c2, r2).kind;
+                        const unsigned links =
+                            neighbours.Links(c, r, side, cell.kind, c2, r2, kind2) >> (4 * p);
+                        for (unsigned q = links & 15; q != 0; q &= q - 1)
+                            take(c2, r2, __builtin_ctz(q));
+                    }
+                }
+                // The fill tool's region on the plane.
+                Plane plane;
+                ASSERT_TRUE(PrepareRegionPlane(&plane, &map, cols, rows));
+                const POINT p = PartPoint(start.kind, part, col, row);
+                ASSERT_TRUE(PaintRegionInPlane(&plane, cols, rows, p.x, p.y, 9, &map, type));
+                for (int r = 0; r < rows; ++r)
+                    for (int c = 0; c < cols; ++c)
+                    {
+                        const Cell cell = ReadCell(map, c, r);
+                        for (int q = 0; q < CellPartCount(cell.kind); ++q)
+                        {
+                            const POINT at = PartPoint(cell.kind, q, c, r);
+                            const bool filled = plane.GetByte(at.x, at.y) == 9;
+                            ASSERT_EQ(taken[((size_t)r * cols + c) * 4 + q], filled)
+                                << "type " << type << ", " << cols << " x " << rows
+                                << ", click " << col << "," << row << " part " << part
+                                << ": cell " << c << "," << r << " part " << q;
+                        }
+                    }
+            }
+        }
 }

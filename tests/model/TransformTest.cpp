@@ -2,10 +2,13 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <utility>
 #include <vector>
 
+#include "Paving.h"
 #include "RasterImage.h"
 
 namespace
@@ -319,6 +322,186 @@ TEST(TransformCopy, MirroringTwiceRestoresEveryCell)
             }
         }
     }
+}
+
+// ---- Mirrors on the paving patterns ----
+
+namespace
+{
+
+// Where the middle of tile (col, row) lies across, in half tiles: rows shifted by half a tile
+// start one half tile to the left.
+int HalfTilesAcross(int type, int rows, int col, int row)
+{
+    return 2 * col + 1 - (IsShiftedRow(type, rows, row) ? 1 : 0);
+}
+
+// A map of cols x rows whole tiles, each of a colour of its own.
+std::vector<int> DistinctColours(Map& map)
+{
+    std::vector<int> colours;
+    for (int i = 0; i < map.cols * map.rows; ++i)
+        colours.push_back(i + 1);
+    map.SetColours(colours);
+    return colours;
+}
+
+} // namespace
+
+// On every pattern whose rows are shifted by half a tile, odd and even row counts, blocks of
+// odd and even size inside, at the border and over the whole mosaic: the block shows its
+// mirror image about one axis, each tile moving to the place the axis gives it on its own row
+// (across) or in its own column (down), but the few whose mirror place lies past the block,
+// which stay; the cells outside the block stay; mirroring again gives the block back.
+TEST(TransformMirror, ShiftedRowsShowTheMirrorImageAboutOneAxis)
+{
+    const int halfTilePatterns[] = {PavingDiamonds, PavingCircles, PavingHexagons,
+                                    PavingScales1, PavingScales2, PavingCrossedJoints};
+    const RECT blocks[] = {{2, 2, 6, 5}, {1, 3, 6, 7}, {0, 0, 3, 2},
+                           {5, 4, 9, 9}, {0, 0, 9, 9}, {3, 5, 4, 6}};
+    for (int type : halfTilePatterns)
+        for (int rows : {9, 10})
+            for (const RECT& block : blocks)
+                for (int mode = 1; mode <= 2; ++mode)
+                {
+                    SCOPED_TRACE(testing::Message()
+                                 << "type " << type << ", " << rows << " rows, block "
+                                 << block.left << "," << block.top << " - " << block.right
+                                 << "," << block.bottom << ", mode " << mode);
+                    Map map(9, rows);
+                    const std::vector<int> before = DistinctColours(map);
+                    RECT inside = block;
+                    inside.bottom = std::min<LONG>(inside.bottom, rows);
+                    const int width = inside.right - inside.left;
+                    const int height = inside.bottom - inside.top;
+                    map.image.MirrorCellsOnPattern(block, mode, type, 9, rows);
+                    // Each tile's place before and after, across in half tiles or down in rows.
+                    auto place = [&](int col, int row) {
+                        return mode == 1 ? HalfTilesAcross(type, rows, col, row) : row;
+                    };
+                    int axis = INT_MIN;
+                    std::vector<std::pair<int, int>> stayed;
+                    for (int row = 0; row < rows; ++row)
+                        for (int col = 0; col < 9; ++col)
+                        {
+                            const int colour = map.ColourA(col, row);
+                            const int from = colour - 1, col0 = from % 9, row0 = from / 9;
+                            const bool inBlock = col >= inside.left && col < inside.right &&
+                                                 row >= inside.top && row < inside.bottom;
+                            if (!inBlock)
+                            {
+                                EXPECT_EQ(before[row * 9 + col], colour) << col << "," << row;
+                                continue;
+                            }
+                            ASSERT_TRUE(col0 >= inside.left && col0 < inside.right &&
+                                        row0 >= inside.top && row0 < inside.bottom);
+                            // Across a tile keeps its row, down its place across.
+                            if (mode == 1)
+                                ASSERT_EQ(row0, row);
+                            else
+                                ASSERT_EQ(HalfTilesAcross(type, rows, col0, row0),
+                                          HalfTilesAcross(type, rows, col, row));
+                            if (col0 == col && row0 == row)
+                            {
+                                stayed.push_back(std::make_pair(col, row));
+                                continue;
+                            }
+                            const int sum = place(col0, row0) + place(col, row);
+                            if (axis == INT_MIN)
+                                axis = sum;
+                            EXPECT_EQ(axis, sum) << col << "," << row;
+                        }
+                    // A tile stays on the axis, or where its mirror place lies past the block.
+                    for (const auto& cell : stayed)
+                    {
+                        const int col = cell.first, row = cell.second;
+                        const int mirror = axis - place(col, row);
+                        int col2 = col, row2 = row;
+                        if (mode == 1)
+                            col2 = (mirror - 1 + (IsShiftedRow(type, rows, row) ? 1 : 0)) / 2;
+                        else
+                            row2 = mirror;
+                        const bool past = col2 < inside.left || col2 >= inside.right ||
+                                          row2 < inside.top || row2 >= inside.bottom;
+                        EXPECT_TRUE(axis == INT_MIN || mirror == place(col, row) || past)
+                            << "stays: " << col << "," << row;
+                    }
+                    // Two rows lie half a tile apart: neither has a mirror place down.
+                    if ((mode == 1 ? width : height) > 2)
+                        EXPECT_NE(INT_MIN, axis) << "nothing moved";
+                    map.image.MirrorCellsOnPattern(block, mode, type, 9, rows);
+                    EXPECT_EQ(before, map.Colours());
+                }
+}
+
+// The case seen on hexagons: three tiles of a diagonal, the middle one on a row that sits half
+// a tile to the right, lie the other way round once mirrored across, the middle one half a
+// tile to the left of the others.
+TEST(TransformMirror, ADiagonalOfHexagonsTurnsTheOtherWay)
+{
+    // Rows 11 and 13 of 29 are shifted, row 12 is not.
+    Map map(12, 29);
+    for (int i = 0; i < 12 * 29; ++i)
+        map.SetWhole(i % 12, i / 12, 1);
+    map.SetWhole(5, 11, 2);
+    map.SetWhole(5, 12, 3);
+    map.SetWhole(6, 13, 4);
+    map.image.MirrorCellsOnPattern(RECT{3, 11, 9, 14}, 1, PavingHexagons, 12, 29);
+    int place[5] = {};
+    for (int row = 11; row <= 13; ++row)
+        for (int col = 3; col < 9; ++col)
+            if (map.ColourA(col, row) > 1)
+                place[map.ColourA(col, row)] = HalfTilesAcross(PavingHexagons, 29, col, row);
+    // Before: 2 at 10 half tiles, 3 at 11, 4 at 12: a diagonal down to the right.
+    EXPECT_EQ(place[2] - 1, place[3]);
+    EXPECT_EQ(place[3] - 1, place[4]);
+}
+
+// The whole mosaic mirrored across shows the mosaic's mirror image: the half tiles along its
+// sides trade places, and the cells past its last column, which the pattern leaves out, stay.
+TEST(TransformMirror, TheWholeMosaicKeepsItsBorder)
+{
+    for (int type : {PavingHexagons, PavingDiamonds})
+        for (int rows : {9, 10})
+        {
+            Map map(9, rows);
+            const std::vector<int> before = DistinctColours(map);
+            map.image.MirrorCellsOnPattern(RECT{0, 0, 9, rows}, 1, type, 9, rows);
+            for (int row = 0; row < rows; ++row)
+            {
+                const bool shifted = IsShiftedRow(type, rows, row) != FALSE;
+                for (int col = 0; col < 9; ++col)
+                {
+                    const int source = shifted ? 8 - col : col == 8 ? 8 : 7 - col;
+                    EXPECT_EQ(before[row * 9 + source], map.ColourA(col, row))
+                        << "type " << type << ", " << rows << " rows, cell " << col << ","
+                        << row;
+                }
+            }
+        }
+}
+
+// Squares and triangles mirror their blocks as before: each row or column turns over as it is.
+TEST(TransformMirror, SquaresAndTrianglesTurnRowsAndColumnsOver)
+{
+    for (int type : {PavingSquares, PavingTriangles})
+        for (int mode = 1; mode <= 2; ++mode)
+        {
+            Map map(6, 6), plain(6, 6);
+            map.Set(2, 1, {0, 1, 1, 2, 3, 4, 0, 0, 0, 0});
+            const std::vector<int> colours = DistinctColours(plain);
+            map.SetColours(colours);
+            map.Set(2, 1, {0, 1, 1, 2, 3, 4, 0, 0, 0, 0});
+            plain.Set(2, 1, {0, 1, 1, 2, 3, 4, 0, 0, 0, 0});
+            const RECT block = {1, 1, 5, 5};
+            map.image.MirrorCellsOnPattern(block, mode, type, 6, 6);
+            plain.image.CopyCellsRect(&plain.image, block, block, mode);
+            for (int row = 0; row < 6; ++row)
+                for (int col = 0; col < 6; ++col)
+                    EXPECT_EQ(plain.Get(col, row), map.Get(col, row))
+                        << "type " << type << ", mode " << mode << ", cell " << col << ","
+                        << row;
+        }
 }
 
 // ---- Resampling ----

@@ -3,6 +3,7 @@
 // maps, the image palette, the undo step, the palette bars and the message line.
 #include "MosaicTest.h"
 
+#include <stddef.h>
 #include <string.h>
 
 #include <algorithm>
@@ -464,6 +465,71 @@ TEST_F(ToolWindow, FillGivesTheClickedRegionATileColourThatJoinsTheImagePalette)
         EXPECT_EQ(251, m_pDoc->m_colourCount);
         m_pDoc->m_fillTool = 0;
     }
+}
+
+// On every pattern whose rows are shifted, with an odd and an even row count: the tile the
+// screen shows across the upper-left edge of a tile (found by walking up and left from the
+// tile's middle until another tile shows) is of its region for the fill and the cell tool.
+TEST_F(ToolWindow, FillAndCellToolReachTheTileTheScreenShowsAcrossAnEdge)
+{
+    for (int type = PavingSquares + 1; type < PavingTypeCount; type++)
+        for (int rows : {9, 10})
+            for (bool fill : {true, false})
+            {
+                SCOPED_TRACE(testing::Message() << "type " << type << ", " << rows << " rows, "
+                                                << (fill ? "fill" : "cell tool"));
+                Load(8, rows, type, 24);
+                int row = 4;
+                while (!IsShiftedRow(type, rows, row))
+                    row++;
+                const COLORREF own = Rgb(Get(3, row).colour[0]);
+                int col2 = -1, row2 = -1;
+                for (CPoint pt = Centre(3, row); col2 < 0 && pt.x > 0 && pt.y > 0;
+                     pt.Offset(-1, -1))
+                {
+                    const COLORREF shown = ScreenImagePixel(*m_pDoc, pt.x, pt.y);
+                    for (int r = 0; r < rows && shown != own; r++)
+                        for (int c = 0; c < 8; c++)
+                            if (Rgb(Get(c, r).colour[0]) == shown)
+                                col2 = c, row2 = r;
+                }
+                ASSERT_GE(col2, 0);
+                const Cell neighbour = Get(col2, row2);
+                const int colour = Get(3, row).colour[0];
+                m_pDoc->m_workingMap.SetCell(col2, row2, neighbour.shape, neighbour.kind, colour,
+                                             colour, colour, colour, 0, 0, 0, 0);
+                Settle();
+                std::vector<Cell> cells;
+                for (int r = 0; r < rows; r++)
+                    for (int c = 0; c < 8; c++)
+                        cells.push_back(Get(c, r));
+                if (fill)
+                {
+                    PressTileColour(3);
+                    m_pDoc->m_fillTool = 1;
+                }
+                else
+                {
+                    m_pDoc->m_toggleTool = 1;
+                }
+                Click(PointOn(3, row));
+                m_pDoc->m_fillTool = m_pDoc->m_toggleTool = 0;
+                for (int r = 0; r < rows; r++)
+                    for (int c = 0; c < 8; c++)
+                    {
+                        const bool region = (c == 3 && r == row) || (c == col2 && r == row2);
+                        const Cell now = Get(c, r);
+                        const Cell& was = cells[r * 8 + c];
+                        // The fill draws new texture variants for every cell.
+                        if (!region)
+                            EXPECT_EQ(0, memcmp(&was, &now, offsetof(Cell, variant)))
+                                << c << "," << r;
+                        else if (fill)
+                            EXPECT_EQ(kTileColour, Rgb(now.colour[0])) << c << "," << r;
+                        else
+                            EXPECT_EQ(ShapeHole, now.shape) << c << "," << r;
+                    }
+            }
 }
 
 TEST_F(ToolWindow, FillWithTheLastImageColour)
@@ -1472,16 +1538,93 @@ TEST_F(ToolWindow, CopyPasteAndMirrorOnEveryPatternKeepTheBorder)
             const TileBlock back = SelectedBlock();
             EXPECT_EQ(0, back.firstCol);
             EXPECT_EQ(first, back.firstRow);
-            const int left = Get(0, first + 1).colour[0];
-            const int right = Get(2, first + 1).colour[0];
+            int before[2][3];
+            for (int i = 0; i < 2; i++)
+                for (int c = 0; c < 3; c++)
+                    before[i][c] = Get(c, first + i).colour[0];
             Command(ID_MIRROR_HORIZONTAL);
-            EXPECT_EQ(right, Get(0, first + 1).colour[0]);
-            EXPECT_EQ(left, Get(2, first + 1).colour[0]);
+            // A row shifted half a tile keeps its half tile at the border and turns its whole
+            // tiles over; the other row, and every row of squares and triangles, turns over
+            // whole.
+            for (int i = 0; i < 2; i++)
+            {
+                const bool half = type != PavingSquares && type != PavingTriangles &&
+                                  IsShiftedRow(type, rows, first + i);
+                const int expected[3] = {half ? before[i][0] : before[i][2],
+                                         half ? before[i][2] : before[i][1],
+                                         half ? before[i][1] : before[i][0]};
+                for (int c = 0; c < 3; c++)
+                    EXPECT_EQ(expected[c], Get(c, first + i).colour[0])
+                        << "cell " << c << "," << first + i;
+            }
             ExpectPatternBorder();
             Command(ID_MIRROR_VERTICAL);
             ExpectPatternBorder();
             m_pDoc->m_selectTool = 0;
         }
+}
+
+// A mirror shows the mirror image of what the screen shows, on every pattern whose rows are
+// shifted by half a tile, odd and even row counts: three tiles inside the selected block, on
+// rows of their own, take places mirrored about one line, across or down, as the screen shows
+// them.
+TEST_F(ToolWindow, MirrorsShowTheMirrorImageOfTheScreen)
+{
+    const int patterns[] = {PavingDiamonds, PavingCircles, PavingHexagons, PavingScales1,
+                            PavingScales2, PavingCrossedJoints};
+    for (int type : patterns)
+        for (int rows : {9, 10})
+            for (UINT command : {(UINT)ID_MIRROR_HORIZONTAL, (UINT)ID_MIRROR_VERTICAL})
+            {
+                SCOPED_TRACE(testing::Message() << "type " << type << ", " << rows << " rows, "
+                                                << (command == ID_MIRROR_HORIZONTAL ? "across"
+                                                                                    : "down"));
+                Load(10, rows, type, 24);
+                m_pDoc->m_selectTool = 1;
+                Drag(PointOn(2, 2), PointOn(7, 6));
+                ASSERT_EQ(2, SelectedBlock().firstCol);
+                ASSERT_EQ(6, SelectedBlock().lastRow);
+                // Where the screen shows a colour: the middle of its pixels.
+                auto shown = [this](int colour) {
+                    const COLORREF rgb = Rgb(colour);
+                    long sx = 0, sy = 0, n = 0;
+                    for (int y = 0; y < m_pDoc->m_screenHeight; y++)
+                        for (int x = 0; x < m_pDoc->m_screenWidth; x++)
+                            if (ScreenImagePixel(*m_pDoc, x, y) == rgb)
+                                sx += x, sy += y, n++;
+                    return n > 0 ? CPoint(sx / n, sy / n) : CPoint(-1, -1);
+                };
+                // Off the middle row and column of the block, where tiles map onto themselves.
+                const int diagonal[3][2] = {{3, 2}, {3, 3}, {6, 5}};
+                int colours[3];
+                CPoint before[3];
+                for (int i = 0; i < 3; i++)
+                {
+                    colours[i] = Get(diagonal[i][0], diagonal[i][1]).colour[0];
+                    before[i] = shown(colours[i]);
+                }
+                Command(command);
+                Repaint();
+                const bool across = command == ID_MIRROR_HORIZONTAL;
+                for (int i = 0; i < 3; i++)
+                {
+                    const CPoint after = shown(colours[i]);
+                    const CPoint first = shown(colours[0]);
+                    // The line lies half way between a tile's place and its mirror place.
+                    if (across)
+                    {
+                        EXPECT_EQ(before[i].y, after.y) << i;
+                        EXPECT_NEAR(before[0].x + first.x, before[i].x + after.x, 1) << i;
+                    }
+                    else
+                    {
+                        EXPECT_EQ(before[i].x, after.x) << i;
+                        EXPECT_NEAR(before[0].y + first.y, before[i].y + after.y, 1) << i;
+                    }
+                    EXPECT_NE(before[i], after) << i;
+                }
+                m_pDoc->m_selectTool = 0;
+            }
 }
 
 // Copy takes the block where the selection is at that moment, not where it was drawn.
