@@ -1,7 +1,8 @@
 // One interface language throughout: the framework's own texts (tool tips, the print
 // preview's buttons, the untitled caption, the Save dialog's title, the failure to open a
 // document, the prompts of a refused value) follow the language menu as the menus do, and
-// the program's dialogs open centred on the main window.
+// every dialog, the system's file and printer dialogs included, opens centred on the main
+// window.
 #include "RunningMainFrame.h"
 
 #include "AfxPrint.h"
@@ -165,17 +166,29 @@ TEST_F(InterfaceLanguageTest, FrameworkTextsFollowTheLanguageMenu)
     }
 }
 
-TEST_F(InterfaceLanguageTest, AProgramDialogOpensCentredOnTheMainWindow)
+// The program's own dialogs and the system's dialogs of files and of the printer alike.
+TEST_F(InterfaceLanguageTest, EveryDialogOpensCentredOnTheMainWindow)
 {
-    CRect rectFrame, rectDialog;
+    CRect rectFrame;
     Frame()->GetWindowRect(&rectFrame);
-    CommandDialogScript::Run([&] { Command(ID_PROCESS_RESIZE); },
-                             {CommandDialogScript::OnDialogWith(IDC_RESIZE_SIZE, [&](HWND hDlg) {
-                                 ::GetWindowRect(hDlg, &rectDialog);
-                                 KeepPicture(CaptureScreen(false), L"dialog-centred.png");
-                                 ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
-                             })});
-    ASSERT_FALSE(rectDialog.IsRectEmpty());
-    EXPECT_NEAR(rectFrame.CenterPoint().x, rectDialog.CenterPoint().x, 1);
-    EXPECT_NEAR(rectFrame.CenterPoint().y, rectDialog.CenterPoint().y, 1);
+    const UINT commands[] = {ID_PROCESS_RESIZE,    ID_FILE_OPEN,          ID_FILE_IMPORT_IMAGE,
+                             ID_FILE_SAVE_AS,      ID_PALETTE_IMPORT,     ID_PALETTE_OPEN_FILE,
+                             ID_PALETTE_SAVE_FILE, ID_FILE_PRINT_SETUP,   ID_FILE_PRINT};
+    for (UINT nID : commands)
+    {
+        SCOPED_TRACE(nID);
+        CRect rectDialog;
+        CommandDialogScript::Run([&] { Command(nID); },
+                                 {[&](HWND hDlg) {
+                                     ::GetWindowRect(hDlg, &rectDialog);
+                                     CString strName;
+                                     strName.Format(L"dialog-centred-%u.png", nID);
+                                     KeepPicture(CaptureScreen(false), strName);
+                                     ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
+                                     return true;
+                                 }});
+        ASSERT_FALSE(rectDialog.IsRectEmpty());
+        EXPECT_NEAR(rectFrame.CenterPoint().x, rectDialog.CenterPoint().x, 1);
+        EXPECT_NEAR(rectFrame.CenterPoint().y, rectDialog.CenterPoint().y, 1);
+    }
 }
