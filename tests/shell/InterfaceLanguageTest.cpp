@@ -10,6 +10,7 @@
 #include "CommandDialogScript.h"
 #include "FileDialogAnswerer.h"
 #include "MessageBoxAnswerer.h"
+#include "VitrolanDoc.h"
 #include "text/TextTestFiles.h"
 
 namespace
@@ -190,5 +191,65 @@ TEST_F(InterfaceLanguageTest, EveryDialogOpensCentredOnTheMainWindow)
         ASSERT_FALSE(rectDialog.IsRectEmpty());
         EXPECT_NEAR(rectFrame.CenterPoint().x, rectDialog.CenterPoint().x, 1);
         EXPECT_NEAR(rectFrame.CenterPoint().y, rectDialog.CenterPoint().y, 1);
+    }
+}
+
+// A French or an English user writes decimals either way: a comma is taken as well as a
+// point, and a text that is no number is refused with what the field takes.
+TEST_F(InterfaceLanguageTest, NumberFieldsTakeADecimalCommaInBothLanguages)
+{
+    const struct
+    {
+        UINT nLanguageCommand;
+        LPCWSTR lpszTile;
+        LPCWSTR lpszJoint;
+        double dTile;
+        double dJoint;
+        LPCWSTR lpszPrompt;
+    } languages[] = {
+        {ID_LANGUAGE_FRENCH, L"20,5", L"1.5", 20.5, 1.5,
+         L"Entrez un nombre, par exemple 2,5 ou 2.5."},
+        {ID_LANGUAGE_ENGLISH, L"2.5", L"0,25", 2.5, 0.25, L"Enter a number, such as 2.5 or 2,5."},
+    };
+    for (const auto& language : languages)
+    {
+        SCOPED_TRACE(language.lpszPrompt);
+        Command(language.nLanguageCommand);
+        CVitrolanDoc* pDoc = (CVitrolanDoc*)Frame()->GetActiveDocument();
+        const size_t nSteps = CommandDialogScript::Run(
+            [&] { Command(ID_MOSAIC_CONFIGURATION); },
+            {CommandDialogScript::OnDialogWith(IDC_CONFIG_TILE_SIZE, [&](HWND hDlg) {
+                ::SetDlgItemTextW(hDlg, IDC_CONFIG_TILE_SIZE, language.lpszTile);
+                ::SetDlgItemTextW(hDlg, IDC_CONFIG_JOINT_SIZE, language.lpszJoint);
+                ::PostMessageW(hDlg, WM_COMMAND, IDOK, 0);
+            })});
+        EXPECT_EQ(1u, nSteps);
+        // Lengths are kept in hundredths of a millimetre or thousandths of an inch.
+        const double dScale = pDoc->unites ? 1000.0 : 100.0;
+        EXPECT_EQ((int)(language.dTile * dScale + 0.5), pDoc->taillecar);
+        EXPECT_EQ((int)(language.dJoint * dScale + 0.5), pDoc->intercar);
+
+        CString strPrompt;
+        CommandDialogScript::Run(
+            [&] { Command(ID_PROCESS_RESIZE); },
+            {CommandDialogScript::OnDialogWith(IDC_RESIZE_SIZE,
+                                               [](HWND hDlg) {
+                                                   ::SetDlgItemTextW(hDlg, IDC_RESIZE_SIZE, L"5 m");
+                                                   ::PostMessageW(hDlg, WM_COMMAND, IDOK, 0);
+                                               }),
+             CommandDialogScript::OnDialogWith(0xFFFF,
+                                               [&](HWND hBox) {
+                                                   WCHAR szText[256] = {};
+                                                   ::GetDlgItemTextW(hBox, 0xFFFF, szText, 256);
+                                                   strPrompt = szText;
+                                                   ::PostMessageW(hBox, WM_COMMAND, IDOK, 0);
+                                               }),
+             CommandDialogScript::OnDialogWith(IDC_RESIZE_SIZE, [](HWND hDlg) {
+                 ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
+             })});
+        EXPECT_EQ(CString(language.lpszPrompt), strPrompt);
+        // The fixture's picture gets no mosaic file beside it at exit.
+        pDoc->m_dirty = 0;
+        pDoc->SetModifiedFlag(FALSE);
     }
 }
