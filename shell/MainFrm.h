@@ -55,6 +55,8 @@ public:
     int GetCurrentColour() const;
     // The language id a Language menu command stands for; FALSE for a command without one.
     static BOOL LanguageOfCommand(UINT nID, int& nLanguageId);
+    // The Language menu command of the language the texts are shown in, 0 for none.
+    static UINT LanguageCommandShown();
 
     // The image bar on its first page, or on the page of its pressed colour: a reset never
     // changes the current colour, except one past the image palette's colours, which goes.

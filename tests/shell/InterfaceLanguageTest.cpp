@@ -8,6 +8,7 @@
 #include "AfxPrint.h"
 #include "AfxRes.h"
 #include "CommandDialogScript.h"
+#include "DialogSteps.h"
 #include "FileDialogAnswerer.h"
 #include "MessageBoxAnswerer.h"
 #include "VitrolanDoc.h"
@@ -82,8 +83,68 @@ TEST_F(UntitledLanguageTest, TheUntitledCaptionChangesWithTheLanguageMenu)
     EXPECT_EQ(CString(L"Untitled - Mosaic"), Caption());
     Frame()->SendMessage(WM_COMMAND, ID_LANGUAGE_FRENCH, 0);
     EXPECT_EQ(CString(L"Sans titre - Mosaic"), Caption());
-    Frame()->SendMessage(WM_COMMAND, ID_LANGUAGE_GERMAN, 0);   // no file: English
+    Frame()->SendMessage(WM_COMMAND, ID_LANGUAGE_ENGLISH, 0);
     EXPECT_EQ(CString(L"Untitled - Mosaic"), Caption());
+}
+
+// Only English and French ship their texts: another language is refused with a word, and the
+// interface and the Language menu's tick stay with the language shown.
+TEST_F(UntitledLanguageTest, ALanguageWithoutItsTextFileIsRefusedAndTheTickStays)
+{
+    HMENU hLanguages = ::GetSubMenu(::GetMenu(Frame()->m_hWnd), 6);
+    auto ticked = [&]() {
+        // As the menu bar opens the popup.
+        Frame()->SendMessage(WM_INITMENUPOPUP, (WPARAM)hLanguages, MAKELPARAM(6, FALSE));
+        std::vector<UINT> ids;
+        for (int i = 0; i < ::GetMenuItemCount(hLanguages); i++)
+            if (::GetMenuState(hLanguages, i, MF_BYPOSITION) & MF_CHECKED)
+                ids.push_back(::GetMenuItemID(hLanguages, i));
+        return ids;
+    };
+    const struct
+    {
+        UINT nLanguageCommand;
+        UINT nRefused;
+        LPCWSTR lpszMessage;
+        LPCWSTR lpszCaption;
+    } cases[] = {
+        {ID_LANGUAGE_FRENCH, ID_LANGUAGE_ITALIAN,
+         L"Langue \u00ab Italien \u00bb : son fichier de textes Text_Mosaic-410.fil n'est pas dans "
+         L"le dossier du programme. Le programme garde sa langue actuelle.",
+         L"Sans titre - Mosaic"},
+        {ID_LANGUAGE_ENGLISH, ID_LANGUAGE_GERMAN,
+         L"Language \"German\": its text file Text_Mosaic-407.fil is not in the program's "
+         L"folder. The program stays in its current language.",
+         L"Untitled - Mosaic"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.lpszCaption);
+        Frame()->SendMessage(WM_COMMAND, c.nLanguageCommand, 0);
+        const int nLanguageId = ReadLanguageId();
+        CString strMessage;
+        DialogSteps steps({{IDC_MESSAGE_TEXT, [&](HWND hBox) {
+                                WCHAR szText[512] = {};
+                                ::GetDlgItemTextW(hBox, IDC_MESSAGE_TEXT, szText, 512);
+                                strMessage = szText;
+                                ::PostMessageW(hBox, WM_COMMAND, IDOK, 0);
+                            }}});
+        Frame()->SendMessage(WM_COMMAND, c.nRefused, 0);
+        EXPECT_EQ(1, DialogSteps::s_nDone);
+        EXPECT_EQ(CString(c.lpszMessage), strMessage);
+        EXPECT_EQ(nLanguageId, ReadLanguageId());
+        EXPECT_EQ(CString(c.lpszCaption), Caption());
+        EXPECT_EQ(std::vector<UINT>{c.nLanguageCommand}, ticked());
+    }
+
+    // A language without its file left in the settings shows the English texts: English is
+    // ticked.
+    WriteLanguageId(0x410);
+    ClearLangTexts();
+    EXPECT_EQ(std::vector<UINT>{(UINT)ID_LANGUAGE_ENGLISH}, ticked());
+    // French of Canada shows the French texts under the French tick.
+    WriteLanguageId(0xC0C);
+    EXPECT_EQ(std::vector<UINT>{(UINT)ID_LANGUAGE_FRENCH}, ticked());
 }
 
 TEST_F(InterfaceLanguageTest, FrameworkTextsFollowTheLanguageMenu)
@@ -105,10 +166,6 @@ TEST_F(InterfaceLanguageTest, FrameworkTextsFollowTheLanguageMenu)
          L"Entrez un nombre compris entre 0.001 et 100000.", L"Enregistrer sous",
          L"broken.ms2\nFormat de fichier inattendu."},
         {ID_LANGUAGE_ENGLISH, L"Zoom in", L"Print...", L"Close",
-         L"Enter a number between 0.001 and 100000.", L"Save As",
-         L"broken.ms2\nUnexpected file format."},
-        // A language without a file of its own speaks English.
-        {ID_LANGUAGE_ITALIAN, L"Zoom in", L"Print...", L"Close",
          L"Enter a number between 0.001 and 100000.", L"Save As",
          L"broken.ms2\nUnexpected file format."},
     };
