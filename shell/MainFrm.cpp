@@ -429,15 +429,6 @@ void CMainFrame::OnLanguage(UINT nID)
 
 // ---- Palette display ----------------------------------------------------------------------
 
-void CMainFrame::UncheckPaletteFile()
-{
-    CVitrolanDoc* pDoc = GetMosaic();
-    if (pDoc == NULL || pDoc->lastPalCheck == -1)
-        return;
-    ::CheckMenuItem(::GetMenu(m_hWnd), (UINT)pDoc->lastPalCheck, MF_BYCOMMAND | MF_UNCHECKED);
-    pDoc->lastPalCheck = -1;
-}
-
 void CMainFrame::ShowTilePalette()
 {
     m_paletteBarMode = PaletteTiles;
@@ -446,9 +437,9 @@ void CMainFrame::ShowTilePalette()
     RecalcLayout();
 }
 
+// The palette file in use stays checked in the Palette menu whichever bar shows.
 void CMainFrame::ShowImagePalette()
 {
-    UncheckPaletteFile();
     m_paletteBarMode = PaletteImage;
     ShowControlBar(&m_imageBar, TRUE, FALSE);
     ShowControlBar(&m_tileBar, FALSE, FALSE);
@@ -457,7 +448,6 @@ void CMainFrame::ShowImagePalette()
 
 void CMainFrame::ShowNoPalette()
 {
-    UncheckPaletteFile();
     m_paletteBarMode = PaletteNone;
     ShowControlBar(&m_imageBar, FALSE, FALSE);
     ShowControlBar(&m_tileBar, FALSE, FALSE);

@@ -92,8 +92,6 @@ protected:
     void PressPaletteButton(CPaletteBar& bar, int nButton, int nColourCount);
     // Presses the image colour (none for -1) on the image bar, on its page.
     void SelectImageColour(int nColour);
-    // Unchecks the palette file ticked in the Palette menu.
-    void UncheckPaletteFile();
 
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnDestroy();
