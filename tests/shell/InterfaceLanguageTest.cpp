@@ -61,6 +61,24 @@ protected:
         return strCaption;
     }
 
+    // What the resize dialog says of a size typed in; the dialog stays open and is cancelled.
+    CString ResizePrompt(LPCWSTR lpszSize)
+    {
+        CString strPrompt;
+        using Script = CommandDialogScript;
+        Script::Run([&] { Command(ID_PROCESS_RESIZE); },
+                    {Script::OnDialogWith(IDC_RESIZE_SIZE,
+                                          [lpszSize](HWND hDlg) {
+                                              ::SetDlgItemTextW(hDlg, IDC_RESIZE_SIZE, lpszSize);
+                                              ::PostMessageW(hDlg, WM_COMMAND, IDOK, 0);
+                                          }),
+                     Script::OnMessageBox(&strPrompt),
+                     Script::OnDialogWith(IDC_RESIZE_SIZE, [](HWND hDlg) {
+                         ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
+                     })});
+        return strPrompt;
+    }
+
     CString m_strPicture;
 };
 
@@ -185,25 +203,7 @@ TEST_F(InterfaceLanguageTest, FrameworkTextsFollowTheLanguageMenu)
         Pump();
 
         // A size of 0 is refused with the range it must lie in; the dialog stays open.
-        CString strPrompt;
-        CommandDialogScript::Run(
-            [&] { Command(ID_PROCESS_RESIZE); },
-            {CommandDialogScript::OnDialogWith(IDC_RESIZE_SIZE,
-                                               [](HWND hDlg) {
-                                                   ::SetDlgItemTextW(hDlg, IDC_RESIZE_SIZE, L"0");
-                                                   ::PostMessageW(hDlg, WM_COMMAND, IDOK, 0);
-                                               }),
-             CommandDialogScript::OnDialogWith(0xFFFF,
-                                               [&](HWND hBox) {
-                                                   WCHAR szText[256] = {};
-                                                   ::GetDlgItemTextW(hBox, 0xFFFF, szText, 256);
-                                                   strPrompt = szText;
-                                                   ::PostMessageW(hBox, WM_COMMAND, IDOK, 0);
-                                               }),
-             CommandDialogScript::OnDialogWith(IDC_RESIZE_SIZE, [](HWND hDlg) {
-                 ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
-             })});
-        EXPECT_EQ(CString(language.lpszRangePrompt), strPrompt);
+        EXPECT_EQ(CString(language.lpszRangePrompt), ResizePrompt(L"0"));
 
         {
             FileDialogAnswerer answer(L"");
@@ -286,25 +286,7 @@ TEST_F(InterfaceLanguageTest, NumberFieldsTakeADecimalCommaInBothLanguages)
         EXPECT_EQ((int)(language.dTile * dScale + 0.5), pDoc->taillecar);
         EXPECT_EQ((int)(language.dJoint * dScale + 0.5), pDoc->intercar);
 
-        CString strPrompt;
-        CommandDialogScript::Run(
-            [&] { Command(ID_PROCESS_RESIZE); },
-            {CommandDialogScript::OnDialogWith(IDC_RESIZE_SIZE,
-                                               [](HWND hDlg) {
-                                                   ::SetDlgItemTextW(hDlg, IDC_RESIZE_SIZE, L"5 m");
-                                                   ::PostMessageW(hDlg, WM_COMMAND, IDOK, 0);
-                                               }),
-             CommandDialogScript::OnDialogWith(0xFFFF,
-                                               [&](HWND hBox) {
-                                                   WCHAR szText[256] = {};
-                                                   ::GetDlgItemTextW(hBox, 0xFFFF, szText, 256);
-                                                   strPrompt = szText;
-                                                   ::PostMessageW(hBox, WM_COMMAND, IDOK, 0);
-                                               }),
-             CommandDialogScript::OnDialogWith(IDC_RESIZE_SIZE, [](HWND hDlg) {
-                 ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
-             })});
-        EXPECT_EQ(CString(language.lpszPrompt), strPrompt);
+        EXPECT_EQ(CString(language.lpszPrompt), ResizePrompt(L"5 m"));
         // The fixture's picture gets no mosaic file beside it at exit.
         pDoc->m_dirty = 0;
         pDoc->SetModifiedFlag(FALSE);

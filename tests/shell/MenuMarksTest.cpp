@@ -1,14 +1,12 @@
 // The menus show their state as a user opens them from the menu bar: a checked item without
 // an icon shows its tick, one with an icon its framed box, and the Palette menu marks the
 // palette in use, after a palette import too, in English and in French.
-#include "RunningMainFrame.h"
+#include "TempMosaicFrame.h"
 
 #include <vector>
 
 #include "FileDialogAnswerer.h"
 #include "PaintedMenu.h"
-#include "VitrolanDoc.h"
-#include "document/DocTestFiles.h"
 
 namespace
 {
@@ -25,41 +23,13 @@ struct OpenedMenu
     int nColumn = 0;   // the width of the icon column
 };
 
-class MenuMarksTest : public RunningMainFrame
+class MenuMarksTest : public TempMosaicFrame
 {
 protected:
-    void SetUp() override
-    {
-        // The mosaic and the palettes the test imports live in a folder of their own.
-        m_strFolder = NewTempFolder(L"MosaicMenuMarks");
-        CreateDirectoryW(m_strFolder + L"Palettes", NULL);
-        const CString strPicture = m_strFolder + L"waves.png";
-        ASSERT_TRUE(CopyFileW(CString(L"Z:") + CString(MOSAIC_FIXTURES "/softwaves-80x60.png"),
-                              strPicture, FALSE));
-        m_strCommandLine = L"\"" + strPicture + L"\"";
-        RunningMainFrame::SetUp();
-        Doc()->m_programFolder = m_strFolder;
-    }
-    void TearDown() override
-    {
-        RunningMainFrame::TearDown();
-        RemoveTree(m_strFolder);
-    }
-
-    CVitrolanDoc* Doc() const { return (CVitrolanDoc*)Frame()->GetActiveDocument(); }
-    void Command(UINT nID)
-    {
-        Frame()->SendMessage(WM_COMMAND, nID, 0);
-        Pump();
-    }
     void ImportPalette(LPCWSTR lpszName, const char* pszLines)
     {
-        const CString strFile = m_strFolder + lpszName;
-        HANDLE hFile = CreateFileW(strFile, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-        DWORD dwWritten = 0;
-        WriteFile(hFile, pszLines, (DWORD)strlen(pszLines), &dwWritten, NULL);
-        CloseHandle(hFile);
-        FileDialogAnswerer answer(strFile);
+        WriteInFolder(lpszName, pszLines);
+        FileDialogAnswerer answer(m_strFolder + lpszName);
         Command(ID_PALETTE_IMPORT);
         EXPECT_EQ(1, FileDialogAnswerer::s_nAnswered);
     }
@@ -104,8 +74,6 @@ protected:
         return column.Width() * column.Height() -
                CountOtherThan(menu.screen, column, ::GetSysColor(nSysColour));
     }
-
-    CString m_strFolder;
 
 private:
     static BOOL CALLBACK FindPopup(HWND hWnd, LPARAM lParam)
