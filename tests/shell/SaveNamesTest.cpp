@@ -1,12 +1,13 @@
 // File names typed as a user types them into the export and the text summary dialogs, in
 // English and in French: an empty name is refused in the language shown and the dialog stays
 // open; a name without its extension gets it, and a picture named ".png" is a PNG whatever
-// type the list shows.
+// type the list shows. The system's save dialogs add their extension as well.
 #include "TempMosaicFrame.h"
 
 #include <string>
 
 #include "CommandDialogScript.h"
+#include "FileDialogAnswerer.h"
 #include "output/PdfChecks.h"
 
 namespace
@@ -90,4 +91,21 @@ TEST_F(SaveNamesTest, EmptyNamesAreRefusedAndNamesGetTheirExtension)
     // Nothing lands in the program's working folder under an empty name.
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(L".jpg"));
     Command(ID_LANGUAGE_ENGLISH);
+}
+
+// The system's save dialogs of the mosaic and of the palette add their type's extension too.
+TEST_F(SaveNamesTest, TheSystemSaveDialogsAddTheirExtension)
+{
+    {
+        FileDialogAnswerer answer(m_strFolder + L"named");
+        Command(ID_FILE_SAVE_AS);
+        EXPECT_EQ(1, FileDialogAnswerer::s_nAnswered);
+    }
+    EXPECT_TRUE(Exists(L"named.ms2"));
+    {
+        FileDialogAnswerer answer(m_strFolder + L"Palettes\\mine");
+        Command(ID_PALETTE_SAVE_FILE);
+        EXPECT_EQ(1, FileDialogAnswerer::s_nAnswered);
+    }
+    EXPECT_TRUE(Exists(L"Palettes\\mine.pal"));
 }
