@@ -221,6 +221,8 @@ int CVitrolanDoc::LoadPaletteFile(int nMode, int bRemember, LPCTSTR lpszFileName
     if (s_uiHooks.pfnRefreshTileBar != NULL)
         s_uiHooks.pfnRefreshTileBar();
     m_rebuildTileImages = 1;
+    // A mosaic opened or made names its own palette file.
+    MarkPaletteInUse();
 
     if (bRemember)
         ShowTilePaletteDialog();

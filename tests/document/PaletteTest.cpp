@@ -339,6 +339,26 @@ TEST_F(PaletteTest, ChoosingAnItemLoadsItsFileAndMovesTheCheck)
     EXPECT_EQ(2, m_log.nPaletteDialog);
 }
 
+// A mosaic that names another palette file, as one opened does, moves the mark to it.
+TEST_F(PaletteTest, LoadingTheFileAMosaicNamesMovesTheMark)
+{
+    WritePaletteFile(L"red.pal", {{200, 10, 10, L"Rouge"}});
+    WritePaletteFile(L"blue.pal", {{10, 10, 200, L"Bleu"}});
+    MainWindowMenu menu;
+    ASSERT_TRUE(menu.IsValid());
+    m_doc->palettefile = L"red.pal";
+    ASSERT_EQ(2, m_doc->BuildPaletteMenu());
+    const UINT nRedId = ID_PALETTE_FIRST + MenuIndexOf(L"red.pal");
+    const UINT nBlueId = ID_PALETTE_FIRST + MenuIndexOf(L"blue.pal");
+    EXPECT_TRUE(menu.IsChecked(nRedId));
+    m_doc->palettefile = L"blue.pal";
+    ASSERT_EQ(1, m_doc->LoadPaletteFile(0, 0, m_doc->palettefile));
+    EXPECT_TRUE(menu.IsChecked(nBlueId));
+    EXPECT_FALSE(menu.IsChecked(nRedId));
+    EXPECT_EQ((int)nBlueId, m_doc->lastPalCheck);
+    EXPECT_EQ(0, m_log.nPaletteDialog);
+}
+
 // The tile colours run to the last entry holding a name, a symbol or a colour other than
 // black: a palette keeps all its colours, black ones and full palettes included, and the
 // black, textless entries a palette table leaves after its colours count for nothing.
