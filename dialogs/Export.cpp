@@ -2,6 +2,9 @@
 
 #include "AfxDDX.h"
 #include "DlgTexts.h"
+#include "DocPaths.h"
+#include "ExportPicture.h"
+#include "SaveFileName.h"
 #include "TextIds.h"
 #include "resource.h"
 
@@ -10,8 +13,20 @@ CExport::CExport(CWnd* pParent) : CDialog(IDD_EXPORT_PICTURE, pParent), m_fileTy
 void CExport::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, IDC_EXPORT_FILE_NAME, m_fileName);
+    if (!pDX->m_bSaveAndValidate)
+        m_proposedFolder = m_fileName.Left(FileNameStart(m_fileName));
+    DDX_FileName(pDX, IDC_EXPORT_FILE_NAME, m_fileName);
     DDX_CBIndex(pDX, IDC_EXPORT_FILE_TYPE, m_fileType);
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    // The extension typed chooses the picture type, as the system's save dialogs take a
+    // known extension; a bare name goes where the proposed one would, not into the program's
+    // working folder.
+    const int nTyped = ExportTypeOfName(m_fileName);
+    if (nTyped >= 0)
+        m_fileType = nTyped;
+    if (FileNameStart(m_fileName) == 0)
+        m_fileName = m_proposedFolder + m_fileName;
 }
 
 BOOL CExport::OnInitDialog()

@@ -2,15 +2,27 @@
 
 #include "AfxDDX.h"
 #include "DlgTexts.h"
+#include "DocPaths.h"
+#include "SaveFileName.h"
 #include "TextIds.h"
 #include "resource.h"
+
+namespace
+{
+const LPCWSTR kExtension = L".txt";
+}
 
 CFTexte::CFTexte(CWnd* pParent) : CDialog(IDD_TEXT_SUMMARY, pParent) {}
 
 void CFTexte::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, IDC_SUMMARY_FILE_NAME, m_fileName);
+    DDX_FileName(pDX, IDC_SUMMARY_FILE_NAME, m_fileName);
+    // As a save dialog adds its type's extension: a name of a kind the program knows keeps
+    // its own, and the program asks before it replaces such a file.
+    if (pDX->m_bSaveAndValidate && !IsProgramFileKind(m_fileName) &&
+        m_fileName.Mid(CutExtension(m_fileName).GetLength()).CompareNoCase(kExtension) != 0)
+        m_fileName += kExtension;
 }
 
 BOOL CFTexte::OnInitDialog()

@@ -1,4 +1,5 @@
-// The file name of the text summary (template 184).
+// The file name of the text summary (template 184). A name no file can have is refused; one
+// without an extension gets ".txt".
 #pragma once
 
 #include "AfxDialog.h"

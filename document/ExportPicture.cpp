@@ -5,6 +5,7 @@
 #include "AfxFileReplacement.h"
 #include "AfxImageCodecs.h"
 #include "AfxPath.h"
+#include "DocPaths.h"
 #include "LangText.h"
 #include "Paving.h"
 #include "TextIds.h"
@@ -14,6 +15,25 @@ LPCTSTR ExportExtension(int nType)
 {
     static const LPCTSTR extensions[ExportTypeCount] = {L".jpg", L".png", L".webp"};
     return nType >= 0 && nType < ExportTypeCount ? extensions[nType] : extensions[0];
+}
+
+int ExportTypeOfName(const CString& strName)
+{
+    static const struct
+    {
+        LPCWSTR lpszExtension;
+        int nType;
+    } kTypes[] = {{L".jpg", 0}, {L".jpeg", 0}, {L".jpe", 0}, {L".png", 1}, {L".webp", 2}};
+    const CString strExtension = strName.Mid(CutExtension(strName).GetLength());
+    for (const auto& type : kTypes)
+        if (strExtension.CompareNoCase(type.lpszExtension) == 0)
+            return type.nType;
+    return -1;
+}
+
+CString ExportPathOfType(const CString& strName, int nType)
+{
+    return ExportTypeOfName(strName) == nType ? strName : strName + ExportExtension(nType);
 }
 
 int ExportZoom(int nTileSize)

@@ -11,6 +11,12 @@
 enum { ExportTypeCount = 3 };
 // The extension of a picture type, ".jpg" for a type outside the table.
 LPCTSTR ExportExtension(int nType);
+// The picture type a file name's extension stands for (".jpg", ".jpeg", ".jpe", ".png",
+// ".webp", case ignored); -1 for any other name.
+int ExportTypeOfName(const CString& strName);
+// The path of a picture of that type: the name itself when its extension is of that type,
+// else the name with the type's extension.
+CString ExportPathOfType(const CString& strName, int nType);
 
 // The tile size a picture is exported at: even, and at least 4 pixels.
 int ExportZoom(int nTileSize);

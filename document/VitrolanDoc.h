@@ -349,6 +349,9 @@ public:
     // Refills the Palette menu from the palette files; returns the number of files found.
     int BuildPaletteMenu();
     void ClearPaletteMenu();
+    // Checks the Palette menu's item of the palette file in use (palettefile), and that item
+    // alone; lastPalCheck follows.
+    void MarkPaletteInUse();
     // Builds the Palette menu when it has not been built into the menu bar yet.
     void BuildStalePaletteMenu();
     // The first palette file of "Palettes" in name order; empty when there is none.
@@ -803,7 +806,7 @@ public:
     // palette unchanged, when nothing could be imported (reported). Lines left out are
     // reported.
     BOOL ImportTilePaletteText(LPCTSTR lpszPath);
-    // Lists the palette files in the Palette menu anew, no item checked.
+    // Lists the palette files in the Palette menu anew, the palette in use checked.
     void RelistPaletteFiles();
 
     // The profile section of the settings (resource text "Orbalith\Mosaic").

@@ -46,7 +46,7 @@ CString CVitrolanDoc::ExportMosaic(int bOpenAfterwards)
             return strBase;
         if (nResult == IDOK && strName != strBase)
             strPath = strName;
-        strPath += ExportExtension(nResult == IDOK ? nType : typexp);
+        strPath = ExportPathOfType(strPath, nResult == IDOK ? nType : typexp);
         // The user's name may be that of a file already there: it is replaced only when the
         // user agrees, as if the dialog had been cancelled otherwise.
         if (!ConfirmReplaceFile(strPath))

@@ -95,9 +95,25 @@ int CVitrolanDoc::BuildPaletteMenu()
     for (int k = nFound; k < PaletteMenuFileCount; k++)
         m_paletteMenuFiles[k].Empty();
 
-    SetPaletteCheck(m_menu, lastPalCheck, TRUE);
+    MarkPaletteInUse();
     RedrawMenuBar();
     return nFound;
+}
+
+void CVitrolanDoc::MarkPaletteInUse()
+{
+    // By the file's name: the ids of the items change with every listing.
+    CMenu* pBar = FetchMenu();
+    lastPalCheck = -1;
+    for (int k = 0; k < PaletteMenuFileCount; k++)
+    {
+        const BOOL bInUse = !palettefile.IsEmpty() &&
+                            m_paletteMenuFiles[k].CompareNoCase(palettefile) == 0 &&
+                            lastPalCheck == -1;
+        if (bInUse)
+            lastPalCheck = ID_PALETTE_FIRST + k;
+        SetPaletteCheck(pBar, ID_PALETTE_FIRST + k, bInUse);
+    }
 }
 
 void CVitrolanDoc::BuildStalePaletteMenu()
@@ -205,6 +221,8 @@ int CVitrolanDoc::LoadPaletteFile(int nMode, int bRemember, LPCTSTR lpszFileName
     if (s_uiHooks.pfnRefreshTileBar != NULL)
         s_uiHooks.pfnRefreshTileBar();
     m_rebuildTileImages = 1;
+    // A mosaic opened or made names its own palette file.
+    MarkPaletteInUse();
 
     if (bRemember)
         ShowTilePaletteDialog();
@@ -360,8 +378,8 @@ void CVitrolanDoc::OnOpenTilePaletteFile()
 {
     if (!LoadPaletteFile(1, 1, L""))
         return;
-    // Listed with the others when it was copied into the palette folder just now; no menu
-    // palette is checked.
+    // Listed with the others, and checked, when it was copied into the palette folder just
+    // now.
     RelistPaletteFiles();
 }
 
@@ -394,8 +412,5 @@ void CVitrolanDoc::RelistPaletteFiles()
         m_paletteMenuFiles[k].Empty();
     }
     BuildPaletteMenu();
-
-    SetPaletteCheck(FetchMenu(), lastPalCheck, FALSE);
-    lastPalCheck = -1;
     m_rebuildTileImages = 1;
 }

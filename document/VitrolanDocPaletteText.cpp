@@ -91,6 +91,8 @@ BOOL CVitrolanDoc::ImportTilePaletteText(LPCTSTR lpszPath)
     }
     table.Fill(m_tilePalette);
     m_tilePalette.m_name = strName;
+    // The mosaic names the file it is kept in, which the Palette menu checks.
+    palettefile = strName + L".pal";
     // The family rules a save applies to the palette in its file.
     m_tilePalette.m_paletteKind = C2Palette::KindFromName(strName, PaletteKindPlain, TRUE);
     m_tileColourCount = (int)table.m_colours.size();

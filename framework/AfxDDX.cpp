@@ -88,18 +88,28 @@ bool ParseInteger(const std::string& strText, bool bSigned, long long llMin,
     return true;
 }
 
-// A decimal number: blanks around, sign, digits, '.', exponent. As in MFC a zero needs a
-// leading '0'; infinities, NaNs and hexadecimal forms are refused.
+// A decimal number: blanks around, sign, digits, exponent, and one decimal point or comma,
+// as the user writes it whatever the language. As in MFC a zero needs a leading '0';
+// infinities, NaNs and hexadecimal forms are refused.
 bool ParseReal(const std::string& strText, double* pValue)
 {
     const char* psz = SkipBlanks(strText.c_str());
     char chFirst = *psz;
     const char* pszEnd = psz;
-    while (*pszEnd != '\0' && strchr("+-0123456789.eE", *pszEnd) != NULL)
+    while (*pszEnd != '\0' && strchr("+-0123456789.,eE", *pszEnd) != NULL)
         pszEnd++;
     if (*SkipBlanks(pszEnd) != '\0')
         return false;
     std::string strNumber(psz, pszEnd);
+    // "1,000.5" could be a thousand or one: a comma is a decimal one, alone.
+    const size_t nComma = strNumber.find(',');
+    if (nComma != std::string::npos)
+    {
+        if (strNumber.find_first_of(".,", nComma + 1) != std::string::npos ||
+            strNumber.find('.') != std::string::npos)
+            return false;
+        strNumber[nComma] = '.';
+    }
     char* pszStop = NULL;
     double d;
     {

@@ -1,7 +1,8 @@
 // Dialog data exchange: CDataExchange and the DDX_ routines that move a member between a
 // dialog's control and the program (CWnd::UpdateData runs DoDataExchange), and the DDV_
-// checks. Numbers are written and read in the C locale, whatever setlocale says, so that a
-// dialog shows "2.5" the same way all session long.
+// checks. Numbers are written in the C locale, whatever setlocale says, so that a dialog
+// shows "2.5" the same way all session long; they are read with a decimal point or a
+// decimal comma.
 #pragma once
 
 // The framework's prompts in the string table; the resource script includes this part.

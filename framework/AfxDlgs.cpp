@@ -1,11 +1,53 @@
 #include "AfxDlgs.h"
 
+#include <commctrl.h>
+
 #include <cstring>
 
 #include "AfxApp.h"
 #include "AfxResource.h"
 
 // ---- CCommonDialog -----------------------------------------------------------------------------
+
+namespace {
+
+// A file dialog takes back the size the user last gave one after telling its hook it is
+// ready: until it shows, each new size is centred again.
+LRESULT CALLBACK CentreWhileHidden(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR uIdSubclass, DWORD_PTR)
+{
+    if (message == WM_WINDOWPOSCHANGED && !::IsWindowVisible(hWnd) &&
+        !(((LPWINDOWPOS)lParam)->flags & SWP_NOSIZE))
+    {
+        LRESULT lResult = ::DefSubclassProc(hWnd, message, wParam, lParam);
+        CWnd::FromHandle(hWnd)->CenterWindow();
+        return lResult;
+    }
+    if ((message == WM_SHOWWINDOW && wParam) || message == WM_NCDESTROY)
+        ::RemoveWindowSubclass(hWnd, CentreWhileHidden, uIdSubclass);
+    return ::DefSubclassProc(hWnd, message, wParam, lParam);
+}
+
+// The system puts its dialogs where it likes, Wine in the top-left corner of the screen: they
+// open centred on their owner, like the program's own dialogs. A file dialog's hook runs in
+// a child of the dialog, which is whole only once it says so.
+UINT_PTR CALLBACK CentreOnOwnerHook(HWND hWnd, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG && !(::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_CHILD))
+    {
+        CWnd::FromHandle(hWnd)->CenterWindow();
+        return TRUE;   // the system's own first focus
+    }
+    if (message == WM_NOTIFY && ((LPNMHDR)lParam)->code == CDN_INITDONE)
+    {
+        HWND hDlg = ::GetParent(hWnd);
+        CWnd::FromHandle(hDlg)->CenterWindow();
+        ::SetWindowSubclass(hDlg, CentreWhileHidden, 0, 0);
+    }
+    return 0;
+}
+
+} // namespace
 
 IMPLEMENT_DYNAMIC(CCommonDialog, CDialog)
 
@@ -66,6 +108,12 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
 
 INT_PTR CFileDialog::DoModal()
 {
+    if (!(m_ofn.Flags & OFN_ENABLEHOOK))
+    {
+        // A hook takes the sizing grip away unless it is asked for.
+        m_ofn.Flags |= OFN_ENABLEHOOK | OFN_ENABLESIZING;
+        m_ofn.lpfnHook = CentreOnOwnerHook;
+    }
     m_ofn.hwndOwner = PreModal();
     BOOL bResult = m_bOpenFileDialog ? ::GetOpenFileNameW(&m_ofn) : ::GetSaveFileNameW(&m_ofn);
     PostModal();
@@ -131,6 +179,11 @@ CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd)
 
 INT_PTR CColorDialog::DoModal()
 {
+    if (!(m_cc.Flags & CC_ENABLEHOOK))
+    {
+        m_cc.Flags |= CC_ENABLEHOOK;
+        m_cc.lpfnHook = CentreOnOwnerHook;
+    }
     m_cc.hwndOwner = PreModal();
     BOOL bResult = ::ChooseColorW(&m_cc);
     PostModal();
@@ -156,6 +209,12 @@ CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd
 
 INT_PTR CPrintDialog::DoModal()
 {
+    if (!(m_pd.Flags & (PD_ENABLEPRINTHOOK | PD_ENABLESETUPHOOK)))
+    {
+        m_pd.Flags |= PD_ENABLEPRINTHOOK | PD_ENABLESETUPHOOK;
+        m_pd.lpfnPrintHook = CentreOnOwnerHook;
+        m_pd.lpfnSetupHook = CentreOnOwnerHook;
+    }
     m_pd.hwndOwner = PreModal();
     BOOL bResult = ::PrintDlgW(&m_pd);
     PostModal();

@@ -366,6 +366,10 @@ void CPaintedMenu::DrawMenuItemStyle2(LPDRAWITEMSTRUCT lpDraw, BOOL bMenuBar)
         else if (!bChecked)
             DrawBitmapCentred(hDC, bitmaps.hUnchecked, rectColumn,
                               (nState & ODS_DISABLED) ? DSS_DISABLED : DSS_NORMAL);
+        else
+            // The box alone does not tell a checked item from a selected one.
+            DrawCheckMark(hDC, rectColumn, (pData->m_nFlags & MFT_RADIOCHECK) != 0,
+                          ::GetSysColor((nState & ODS_GRAYED) ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
         return;
     }
     if (IsSysCommandId(pData->m_nID))

@@ -5,6 +5,7 @@
 #include "AfxDocTempl.h"
 #include "AfxGdi.h"
 #include "AfxRes.h"
+#include "DlgMessageBox.h"
 #include "DocSettings.h"
 #include "LangText.h"
 #include "ShellOpen.h"
@@ -100,6 +101,19 @@ const UINT kBarTexts[] = {10, 11, 12, 13, 15, 16, 17, 18};
 // Commands not offered in this program.
 const UINT kRemovedCommands[] = {ID_MOSAIC_EXPORT_TABLE, ID_LANGUAGE_RUSSIAN,
                                  ID_MOSAIC_EXPORT_PALETTE};
+
+// A menu text as a sentence shows it: "&&" is one "&", a single "&" marks the access key.
+CString WithoutAccessKey(const CString& strText)
+{
+    CString strPlain;
+    for (int i = 0; i < strText.GetLength(); i++)
+    {
+        if (strText[i] == L'&' && ++i >= strText.GetLength())
+            break;
+        strPlain += strText[i];
+    }
+    return strPlain;
+}
 
 // What a palette bar shows, from the mosaic of the frame's active view.
 BOOL FillBarData(CMainFrame* pFrame, int nMode, PaletteBarData& data)
@@ -340,12 +354,27 @@ void CMainFrame::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
     CPaintedMenu::OnInitMenuPopup(m_hWnd, pPopupMenu, nIndex, bSysMenu);
     if (bSysMenu || nIndex != kLanguagePopup || pPopupMenu == NULL)
         return;
-    const int nCurrent = ReadLanguageId();
+    const UINT nShown = LanguageCommandShown();
     for (const LanguageCommand& language : kLanguages)
         pPopupMenu->CheckMenuItem(language.nID,
-                                  MF_BYCOMMAND | (language.nLanguageId == nCurrent
-                                                      ? MF_CHECKED
-                                                      : MF_UNCHECKED));
+                                  MF_BYCOMMAND | (language.nID == nShown ? MF_CHECKED
+                                                                         : MF_UNCHECKED));
+}
+
+UINT CMainFrame::LanguageCommandShown()
+{
+    // The texts of a language without its own item, such as French of Canada, are those of
+    // its primary language.
+    const int nShown = GetShownLanguageId();
+    UINT nPrimaryCommand = 0;
+    for (const LanguageCommand& language : kLanguages)
+    {
+        if (language.nLanguageId == nShown)
+            return language.nID;
+        if (nPrimaryCommand == 0 && PRIMARYLANGID(language.nLanguageId) == PRIMARYLANGID(nShown))
+            nPrimaryCommand = language.nID;
+    }
+    return nPrimaryCommand;
 }
 
 BOOL CMainFrame::LanguageOfCommand(UINT nID, int& nLanguageId)
@@ -376,6 +405,16 @@ void CMainFrame::OnLanguage(UINT nID)
     int nLanguageId = 0;
     if (!LanguageOfCommand(nID, nLanguageId))
         return;
+    // Switching would only show the English texts under another language's tick.
+    if (!HasLangTextFile(nLanguageId))
+    {
+        CDlgMessageBox box(this);
+        box.m_message.Format(GetLangText(TXT_MSG_NO_LANGUAGE_FILE),
+                             (LPCTSTR)WithoutAccessKey(GetLangText(nID)),
+                             (LPCTSTR)GetLangTextFileName(nLanguageId));
+        box.DoModal();
+        return;
+    }
     // An untitled mosaic takes the new language's name for it too.
     const BOOL bUntitled = HasUntitledMosaic();
     // Both keys, so that the next start reads this language whichever it reads.
@@ -390,15 +429,6 @@ void CMainFrame::OnLanguage(UINT nID)
 
 // ---- Palette display ----------------------------------------------------------------------
 
-void CMainFrame::UncheckPaletteFile()
-{
-    CVitrolanDoc* pDoc = GetMosaic();
-    if (pDoc == NULL || pDoc->lastPalCheck == -1)
-        return;
-    ::CheckMenuItem(::GetMenu(m_hWnd), (UINT)pDoc->lastPalCheck, MF_BYCOMMAND | MF_UNCHECKED);
-    pDoc->lastPalCheck = -1;
-}
-
 void CMainFrame::ShowTilePalette()
 {
     m_paletteBarMode = PaletteTiles;
@@ -407,9 +437,9 @@ void CMainFrame::ShowTilePalette()
     RecalcLayout();
 }
 
+// The palette file in use stays checked in the Palette menu whichever bar shows.
 void CMainFrame::ShowImagePalette()
 {
-    UncheckPaletteFile();
     m_paletteBarMode = PaletteImage;
     ShowControlBar(&m_imageBar, TRUE, FALSE);
     ShowControlBar(&m_tileBar, FALSE, FALSE);
@@ -418,7 +448,6 @@ void CMainFrame::ShowImagePalette()
 
 void CMainFrame::ShowNoPalette()
 {
-    UncheckPaletteFile();
     m_paletteBarMode = PaletteNone;
     ShowControlBar(&m_imageBar, FALSE, FALSE);
     ShowControlBar(&m_tileBar, FALSE, FALSE);

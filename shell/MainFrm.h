@@ -55,6 +55,8 @@ public:
     int GetCurrentColour() const;
     // The language id a Language menu command stands for; FALSE for a command without one.
     static BOOL LanguageOfCommand(UINT nID, int& nLanguageId);
+    // The Language menu command of the language the texts are shown in, 0 for none.
+    static UINT LanguageCommandShown();
 
     // The image bar on its first page, or on the page of its pressed colour: a reset never
     // changes the current colour, except one past the image palette's colours, which goes.
@@ -90,8 +92,6 @@ protected:
     void PressPaletteButton(CPaletteBar& bar, int nButton, int nColourCount);
     // Presses the image colour (none for -1) on the image bar, on its page.
     void SelectImageColour(int nColour);
-    // Unchecks the palette file ticked in the Palette menu.
-    void UncheckPaletteFile();
 
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnDestroy();

@@ -234,6 +234,24 @@ CString LookUp(UINT nTextId, int nDepth)
     return strResource;
 }
 
+BOOL IsFile(const CString& strPath)
+{
+    DWORD dwAttributes = GetFileAttributesW(strPath);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The file of the language itself, else of its primary language (ids above 1279 only).
+BOOL FindOwnLangTextFile(const CString& strFolder, int nLanguageId, CString& strPath)
+{
+    strPath = strFolder + GetLangTextFileName(nLanguageId);
+    if (IsFile(strPath))
+        return TRUE;
+    if (nLanguageId <= 1279)
+        return FALSE;
+    strPath = strFolder + GetLangTextFileName((nLanguageId & 0x3FF) | 0x400);
+    return IsFile(strPath);
+}
+
 BOOL WriteLanguageValue(LPCWSTR lpszKey, const CString& strValue)
 {
     HKEY hKey;
@@ -309,27 +327,33 @@ CString GetLangTextFilePath(LPCTSTR lpszFolder, int nLanguageId)
 {
     CString strFolder(lpszFolder);
     CString strPath;
-    auto exists = [](const CString& strFile) {
-        DWORD dwAttributes = GetFileAttributesW(strFile);
-        return dwAttributes != INVALID_FILE_ATTRIBUTES &&
-               (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-    };
-
     strPath.Format(L"%s%sLOC.fil", strFolder.GetString(), kFilePrefix);
-    if (exists(strPath))
+    if (IsFile(strPath))
         return strPath;
-    strPath.Format(L"%s%s%X.fil", strFolder.GetString(), kFilePrefix, nLanguageId);
-    if (exists(strPath))
+    if (FindOwnLangTextFile(strFolder, nLanguageId, strPath))
         return strPath;
-    if (nLanguageId > 1279)
-    {
-        strPath.Format(L"%s%s%X.fil", strFolder.GetString(), kFilePrefix,
-                       (nLanguageId & 0x3FF) | 0x400);
-        if (exists(strPath))
-            return strPath;
-    }
     strPath.Format(L"%s%s409.fil", strFolder.GetString(), kFilePrefix);
     return strPath;
+}
+
+CString GetLangTextFileName(int nLanguageId)
+{
+    CString strName;
+    strName.Format(L"%s%X.fil", kFilePrefix, nLanguageId);
+    return strName;
+}
+
+BOOL HasLangTextFile(int nLanguageId)
+{
+    CString strPath;
+    return FindOwnLangTextFile(TextFolder().IsEmpty() ? AfxGetProgramFolder() : TextFolder(),
+                               nLanguageId, strPath);
+}
+
+int GetShownLanguageId()
+{
+    const int nLanguageId = ReadLanguageId();
+    return HasLangTextFile(nLanguageId) ? nLanguageId : 1033;
 }
 
 int CompareTextIds(const void* pFirst, const void* pSecond)

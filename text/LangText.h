@@ -36,6 +36,15 @@ void SetLangTextFolder(LPCTSTR lpszFolder);
 // 1279 only) and the "409" file, which is named even when it does not exist.
 CString GetLangTextFilePath(LPCTSTR lpszFolder, int nLanguageId);
 
+// The name of the language file of a language id: "Text_Mosaic-40C.fil" for 1036.
+CString GetLangTextFileName(int nLanguageId);
+// The folder of the language files has a file of that language, or of its primary language
+// for ids above 1279; without one the English texts stand in for it.
+BOOL HasLangTextFile(int nLanguageId);
+// The language whose texts the interface shows: ReadLanguageId when it has its file, English
+// (1033) otherwise.
+int GetShownLanguageId();
+
 // Comparison of two UINT text numbers for bsearch.
 int CompareTextIds(const void* pFirst, const void* pSecond);
 

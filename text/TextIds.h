@@ -313,4 +313,10 @@ enum : UINT
     // Tile labels of the laying plan.
     TXT_MSG_LABELS_LEFT_OUT = 1420,                  // Some tiles are too small ... labels of %s.
     TXT_MSG_DOCUMENT_EMPTY = 1440,                   // %s The file is empty: it holds no mosaic.
+    // Languages, file names typed by the user.
+    TXT_MSG_NO_LANGUAGE_FILE = 1560,                 // Language "%s": the text file %s is not in the...
+    TXT_MSG_FILE_NAME_EMPTY = 1561,                  // Type the name of the file.
+    TXT_MSG_FILE_NAME_UNUSABLE = 1562,               // %s cannot be a file name: a file name holds none...
+    TXT_MSG_FILE_NAME_FOLDER = 1563,                 // %s is a folder: type the name of a file in it.
+    TXT_MSG_FOLDER_MISSING = 1564,                   // The folder %s does not exist.
 };

@@ -41,6 +41,33 @@ TEST(ExportPicture, ExtensionsFollowTheType)
     EXPECT_EQ(CString(L".jpg"), CString(ExportExtension(-1)));
 }
 
+// A name that already has an extension of the type keeps it, case and all; any other gets
+// the type's.
+TEST(ExportPicture, APathKeepsAnExtensionOfItsType)
+{
+    const struct
+    {
+        LPCWSTR lpszName;
+        int nTypeOfName;
+        int nType;
+        LPCWSTR lpszPath;
+    } cases[] = {
+        {L"C:\a\wall.png", 1, 1, L"C:\a\wall.png"},
+        {L"C:\a\wall.JPEG", 0, 0, L"C:\a\wall.JPEG"},
+        {L"wall.jpe", 0, 0, L"wall.jpe"},
+        {L"wall.webp", 2, 2, L"wall.webp"},
+        {L"C:\a\wall_E", -1, 0, L"C:\a\wall_E.jpg"},
+        {L"wall.png", 1, 0, L"wall.png.jpg"},
+        {L"wall.bmp", -1, 2, L"wall.bmp.webp"},
+        {L"C:\a.png\wall", -1, 1, L"C:\a.png\wall.png"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.nTypeOfName, ExportTypeOfName(c.lpszName)) << CStringA(c.lpszName).GetString();
+        EXPECT_EQ(CString(c.lpszPath), ExportPathOfType(c.lpszName, c.nType));
+    }
+}
+
 TEST(ExportPicture, FitsTheLongerSideIntoTheSquare)
 {
     const struct { int w, h, side, width, height, margin; BOOL landscape; } cases[] = {

@@ -161,6 +161,14 @@ protected:
                 names.insert(str);
         return names;
     }
+    // The menu position, among the palette items, of a file; -1 when it is not listed.
+    int MenuIndexOf(LPCWSTR lpszFile) const
+    {
+        for (int k = 0; k < PaletteMenuFileCount; k++)
+            if (m_doc->m_paletteMenuFiles[k] == lpszFile)
+                return k;
+        return -1;
+    }
 
     HookLog m_log;
     CString m_strProgram;
@@ -289,12 +297,16 @@ TEST_F(PaletteTest, ChoosingAnItemLoadsItsFileAndMovesTheCheck)
     WritePaletteFile(L"blue.pal", {kBlue, {10, 200, 10, L"Vert"}});
     MainWindowMenu menu;
     ASSERT_TRUE(menu.IsValid());
-    m_doc->lastPalCheck = ID_PALETTE_FIRST + 1;
+    // The menu checks the file in use, whatever item the settings last had checked.
+    m_doc->palettefile = L"BLUE.pal";
+    m_doc->lastPalCheck = ID_PALETTE_FIRST + 7;
     ASSERT_EQ(2, m_doc->BuildPaletteMenu());
-    EXPECT_TRUE(menu.IsChecked(ID_PALETTE_FIRST + 1));
     const int nRed = m_doc->m_paletteMenuFiles[0] == L"red.pal" ? 0 : 1;
     const UINT nRedId = ID_PALETTE_FIRST + nRed;
     const UINT nBlueId = ID_PALETTE_FIRST + 1 - nRed;
+    EXPECT_TRUE(menu.IsChecked(nBlueId));
+    EXPECT_FALSE(menu.IsChecked(nRedId));
+    EXPECT_EQ((int)nBlueId, m_doc->lastPalCheck);
 
     Command(nRedId);
     EXPECT_EQ(1, m_log.nShowTileBar);
@@ -325,6 +337,26 @@ TEST_F(PaletteTest, ChoosingAnItemLoadsItsFileAndMovesTheCheck)
     }
     EXPECT_EQ(4, m_log.nShowTileBar);
     EXPECT_EQ(2, m_log.nPaletteDialog);
+}
+
+// A mosaic that names another palette file, as one opened does, moves the mark to it.
+TEST_F(PaletteTest, LoadingTheFileAMosaicNamesMovesTheMark)
+{
+    WritePaletteFile(L"red.pal", {{200, 10, 10, L"Rouge"}});
+    WritePaletteFile(L"blue.pal", {{10, 10, 200, L"Bleu"}});
+    MainWindowMenu menu;
+    ASSERT_TRUE(menu.IsValid());
+    m_doc->palettefile = L"red.pal";
+    ASSERT_EQ(2, m_doc->BuildPaletteMenu());
+    const UINT nRedId = ID_PALETTE_FIRST + MenuIndexOf(L"red.pal");
+    const UINT nBlueId = ID_PALETTE_FIRST + MenuIndexOf(L"blue.pal");
+    EXPECT_TRUE(menu.IsChecked(nRedId));
+    m_doc->palettefile = L"blue.pal";
+    ASSERT_EQ(1, m_doc->LoadPaletteFile(0, 0, m_doc->palettefile));
+    EXPECT_TRUE(menu.IsChecked(nBlueId));
+    EXPECT_FALSE(menu.IsChecked(nRedId));
+    EXPECT_EQ((int)nBlueId, m_doc->lastPalCheck);
+    EXPECT_EQ(0, m_log.nPaletteDialog);
 }
 
 // The tile colours run to the last entry holding a name, a symbol or a colour other than
@@ -476,8 +508,12 @@ TEST_F(PaletteTest, AnOpenedPaletteFileIsTheOneTheMosaicNames)
         EXPECT_TRUE(SameRgb(m_doc->m_tilePalette.m_colours[0], c.first));
         EXPECT_EQ(c.nCount, m_doc->m_tileColourCount);
         EXPECT_EQ(++nDialogs, m_log.nPaletteDialog);
-        EXPECT_EQ(-1, m_doc->lastPalCheck);
-        EXPECT_FALSE(menu.IsChecked(nGreenId));
+        // The file in use is checked in the menu, as one chosen there would be.
+        const int nKept = MenuIndexOf(c.kept);
+        ASSERT_NE(-1, nKept);
+        EXPECT_EQ(ID_PALETTE_FIRST + nKept, m_doc->lastPalCheck);
+        EXPECT_TRUE(menu.IsChecked(ID_PALETTE_FIRST + nKept));
+        EXPECT_FALSE(menu.IsChecked(ID_PALETTE_FIRST + MenuIndexOf(L"green.pal")));
         EXPECT_EQ(1, m_doc->m_rebuildTileImages);
         EXPECT_EQ(1u, MenuFileNames().count(c.kept));
         std::unique_ptr<C2Palette> kept(new C2Palette);
@@ -556,12 +592,14 @@ TEST_F(PaletteTest, SavingListsTheNewFileInTheMenu)
         EXPECT_EQ(1, FileDialogAnswerer::s_nAnswered);
     }
     EXPECT_EQ(0, m_doc->m_tilePaletteModified);
-    EXPECT_EQ(-1, m_doc->lastPalCheck);
     EXPECT_EQ(1, m_doc->m_rebuildTileImages);
     EXPECT_EQ((std::set<CString>{L"old.pal", L"saved.pal"}), MenuFileNames());
     ASSERT_EQ(5 + 2, menu.ItemCount());
-    EXPECT_FALSE(menu.IsChecked(ID_PALETTE_FIRST));
-    EXPECT_FALSE(menu.IsChecked(ID_PALETTE_FIRST + 1));
+    // The check stays with the file the mosaic names.
+    EXPECT_EQ(CString(L"old.pal"), m_doc->palettefile);
+    EXPECT_EQ(ID_PALETTE_FIRST + MenuIndexOf(L"old.pal"), m_doc->lastPalCheck);
+    EXPECT_TRUE(menu.IsChecked(ID_PALETTE_FIRST + MenuIndexOf(L"old.pal")));
+    EXPECT_FALSE(menu.IsChecked(ID_PALETTE_FIRST + MenuIndexOf(L"saved.pal")));
 
     std::unique_ptr<C2Palette> saved(new C2Palette);
     ASSERT_TRUE(saved->LoadFromFile(m_strPalettes + L"saved.pal"));

@@ -360,7 +360,9 @@ TEST_F(PaletteTextTest, TheImportCommandAsksForTheFileAndListsThePalette)
     }
     EXPECT_EQ(std::vector<CString>{L"Glass_Opal.pal"}, PaletteFiles());
     EXPECT_EQ(CString(L"Glass_Opal.pal"), m_doc->m_paletteMenuFiles[0]);
-    EXPECT_EQ(-1, m_doc->lastPalCheck);
+    // The imported palette is the one in use: the mosaic names its file, the menu checks it.
+    EXPECT_EQ(CString(L"Glass_Opal.pal"), m_doc->palettefile);
+    EXPECT_EQ(ID_PALETTE_FIRST, m_doc->lastPalCheck);
     EXPECT_EQ(CString(L"White"), m_doc->m_tilePalette.m_colourNames[0]);
 }
 

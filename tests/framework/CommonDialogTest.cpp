@@ -180,6 +180,42 @@ TEST_F(SystemDialog, ColorDialogStartsOnTheColourItWasGiven)
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
+// Each opens over its owner, wherever the owner is, as the program's own dialogs do.
+TEST_F(SystemDialog, EveryDialogOpensCentredOnItsOwner)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), L"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                               500, 380, 620, 560, NULL, NULL));
+    CRect rectOwner;
+    owner.GetWindowRect(&rectOwner);
+    CFileDialog open(TRUE, L"pal", NULL, OFN_FILEMUSTEXIST, L"Palettes (*.pal)|*.pal||", &owner);
+    CFileDialog save(FALSE, L"pal", NULL, OFN_HIDEREADONLY, L"Palettes (*.pal)|*.pal||", &owner);
+    CColorDialog colour(RGB(1, 2, 3), 0, &owner);
+    CPrintDialog print(FALSE, PD_ALLPAGES | PD_NOPAGENUMS, &owner);
+    CPrintDialog setup(TRUE, PD_ALLPAGES, &owner);
+    const struct
+    {
+        const char* name;
+        CCommonDialog* pDialog;
+    } dialogs[] = {{"open", &open}, {"save", &save}, {"colour", &colour}, {"print", &print},
+                   {"print set-up", &setup}};
+    for (const auto& d : dialogs)
+    {
+        SCOPED_TRACE(d.name);
+        CRect rectDialog;
+        g_answer = [&](HWND hDlg) {
+            ::GetWindowRect(hDlg, &rectDialog);
+            PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
+        };
+        g_hWndAnswered = NULL;
+        d.pDialog->DoModal();
+        ASSERT_FALSE(rectDialog.IsRectEmpty());
+        EXPECT_NEAR(rectOwner.CenterPoint().x, rectDialog.CenterPoint().x, 1);
+        EXPECT_NEAR(rectOwner.CenterPoint().y, rectDialog.CenterPoint().y, 1);
+    }
+    owner.DestroyWindow();
+}
+
 // Without a printer nothing is shown and nothing is returned; with one, its defaults make a
 // device context.
 TEST_F(SystemDialog, PrinterDefaultsFollowThePrintersInstalled)

@@ -529,7 +529,16 @@ TEST_F(DataExchange, NumbersAreReadAsMfcReadsThem)
         {IDC_DOUBLE, L".5", true, 0.5},
         {IDC_DOUBLE, L"0", true, 0},
         {IDC_DOUBLE, L".0", false, 0},   // as in MFC, a zero must start with '0'
-        {IDC_DOUBLE, L"1,5", false, 0},
+        // A decimal comma as well as a point, in every language; one of them only.
+        {IDC_DOUBLE, L"1,5", true, 1.5},
+        {IDC_DOUBLE, L" -20,25 ", true, -20.25},
+        {IDC_DOUBLE, L",5", true, 0.5},
+        {IDC_DOUBLE, L"2,5e2", true, 250},
+        {IDC_FLOAT, L"5,5", true, 5.5},
+        {IDC_DOUBLE, L"1,000.5", false, 0},
+        {IDC_DOUBLE, L"1.000,5", false, 0},
+        {IDC_DOUBLE, L"1,5,3", false, 0},
+        {IDC_DOUBLE, L",", false, 0},
         {IDC_DOUBLE, L"inf", false, 0},
         {IDC_DOUBLE, L"nan", false, 0},
         {IDC_DOUBLE, L"0x1p3", false, 0},
@@ -562,7 +571,7 @@ TEST_F(DataExchange, NumbersAreReadAsMfcReadsThem)
             ASSERT_EQ(m_app.m_prompts.size(), 1u);
             LPCWSTR pszPrompt = c.nIDC == IDC_INT    ? L"Entrez un entier."
                                 : c.nIDC == IDC_UINT ? L"Entrez un entier positif."
-                                                     : L"Entrez un nombre.";
+                                                     : L"Entrez un nombre, par exemple 2,5 ou 2.5.";
             EXPECT_EQ(m_app.m_prompts[0], CString(pszPrompt));
         }
     }

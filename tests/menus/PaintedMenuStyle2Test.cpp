@@ -225,28 +225,41 @@ TEST_F(PaintedMenuStyle2Test, UnselectedAndDisabledIconsUseTheirVariantsOnTheTwo
     }
 }
 
-TEST_F(PaintedMenuStyle2Test, CheckedItemWithoutIconShowsTheFramedBoxAndSeparatorIsAGreyLine)
+TEST_F(PaintedMenuStyle2Test, CheckedItemWithoutIconShowsItsTickInItsBoxAndSeparatorIsAGreyLine)
 {
     const CSize size = Measure(m_pPopup, 0, FALSE);
     CPaintedMenuCanvas canvas(size.cx, size.cy);
     const RECT rect = {0, 0, size.cx, size.cy};
-    for (BOOL bSelected : {FALSE, TRUE})
+    const struct
     {
-        Draw(m_pPopup, 2, ODS_CHECKED | (bSelected ? ODS_SELECTED : 0), canvas.m_hDC, rect, FALSE);
+        UINT nState;
+        int nMarkColour;
+    } cases[] = {
+        {ODS_CHECKED, COLOR_MENUTEXT},
+        {ODS_CHECKED | ODS_SELECTED, COLOR_MENUTEXT},
+        {ODS_CHECKED | ODS_GRAYED, COLOR_GRAYTEXT},
+    };
+    for (const auto& c : cases)
+    {
+        const BOOL bSelected = (c.nState & ODS_SELECTED) != 0;
+        Draw(m_pPopup, 2, c.nState, canvas.m_hDC, rect, FALSE);
         // The box: the icon column less 1 at top, bottom and left, and 2 at the right.
         const RECT box = {1, 1, ColumnWidth() - 2, size.cy - 1};
         const COLORREF crFrame = GetSysColor(COLOR_HIGHLIGHT);
         const COLORREF crBase = bSelected ? GetMenuHighlightColour() : Column();
-        EXPECT_EQ(crFrame, canvas.At(box.left, size.cy / 2)) << bSelected;
-        EXPECT_EQ(crFrame, canvas.At(box.right - 1, size.cy / 2)) << bSelected;
-        EXPECT_EQ(crFrame, canvas.At(box.left + 3, box.top)) << bSelected;
-        EXPECT_EQ(crFrame, canvas.At(box.left + 3, box.bottom - 1)) << bSelected;
-        // Nothing but the fill inside: no mark of its own.
+        EXPECT_EQ(crFrame, canvas.At(box.left, size.cy / 2)) << c.nState;
+        EXPECT_EQ(crFrame, canvas.At(box.right - 1, size.cy / 2)) << c.nState;
+        EXPECT_EQ(crFrame, canvas.At(box.left + 3, box.top)) << c.nState;
+        EXPECT_EQ(crFrame, canvas.At(box.left + 3, box.bottom - 1)) << c.nState;
+        // Inside, the fill and the tick drawn over it in the text's colour, nothing else.
         const RECT inside = {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
         const COLORREF crFill = MixColours14(crBase, crFrame);
+        const COLORREF crMark = GetSysColor(c.nMarkColour);
+        const int nMark = canvas.Count(inside, [&](COLORREF cr) { return cr == crMark; });
+        EXPECT_GT(nMark, 10) << c.nState;
         EXPECT_EQ((inside.right - inside.left) * (inside.bottom - inside.top),
-                  canvas.Count(inside, [&](COLORREF cr) { return cr == crFill; }))
-            << bSelected;
+                  nMark + canvas.Count(inside, [&](COLORREF cr) { return cr == crFill; }))
+            << c.nState;
         if (!bSelected)
             EXPECT_EQ(Column(), canvas.At(0, 0));
     }

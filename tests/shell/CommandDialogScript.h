@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "AfxString.h"
+
 class CommandDialogScript
 {
 public:
@@ -37,6 +39,17 @@ public:
             action(hDlg);
             return true;
         };
+    }
+
+    // A step that waits for a message box, keeps its text and presses OK.
+    static Step OnMessageBox(CString* pText)
+    {
+        return OnDialogWith(0xFFFF, [pText](HWND hBox) {
+            WCHAR szText[512] = {};
+            ::GetDlgItemTextW(hBox, 0xFFFF, szText, ARRAYSIZE(szText));
+            *pText = szText;
+            ::PostMessageW(hBox, WM_COMMAND, IDOK, 0);
+        });
     }
 
     // The topmost visible dialog of the thread that takes input: a modal dialog's owner is

@@ -274,17 +274,16 @@ TEST_F(MainWindowTest, TheLanguageMenuSwitchesTheMenusAndTheNextStart)
     RegCloseKey(hKey);
     EXPECT_EQ(CString(L"40c"), CString(szValue));
 
-    // The ticked language follows, the Hebrew item like the others.
+    // The ticked language follows; the Hebrew item has its name like the others.
     HMENU hLanguages = GetSubMenu(hBar, 6);
     Frame()->SendMessage(WM_INITMENUPOPUP, (WPARAM)hLanguages, 6);
     EXPECT_TRUE(GetMenuState(hLanguages, ID_LANGUAGE_FRENCH, MF_BYCOMMAND) & MF_CHECKED);
-    Command(ID_LANGUAGE_HEBREW);
-    Frame()->SendMessage(WM_INITMENUPOPUP, (WPARAM)hLanguages, 6);
-    EXPECT_TRUE(GetMenuState(hLanguages, ID_LANGUAGE_HEBREW, MF_BYCOMMAND) & MF_CHECKED);
-    EXPECT_FALSE(GetMenuState(hLanguages, ID_LANGUAGE_FRENCH, MF_BYCOMMAND) & MF_CHECKED);
     EXPECT_FALSE(MenuText(hBar, ID_LANGUAGE_HEBREW, MF_BYCOMMAND).IsEmpty());
     Command(ID_LANGUAGE_ENGLISH);
     EXPECT_EQ(CString(L"&File"), MenuText(hBar, 0, MF_BYPOSITION));
+    Frame()->SendMessage(WM_INITMENUPOPUP, (WPARAM)hLanguages, 6);
+    EXPECT_TRUE(GetMenuState(hLanguages, ID_LANGUAGE_ENGLISH, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_FALSE(GetMenuState(hLanguages, ID_LANGUAGE_FRENCH, MF_BYCOMMAND) & MF_CHECKED);
 }
 
 // What the Help menu's commands hand to the shell, in place of a browser or viewer.

@@ -88,8 +88,8 @@ protected:
 
 }   // namespace
 
-// Typed with a decimal point under a French locale, kept in the length unit, and shown the
-// same way when the dialog opens again.
+// Typed with a decimal point and a decimal comma under a French locale, kept in the length
+// unit, and shown the same way when the dialog opens again.
 TEST_F(SettingsCommandsTest, ConfigurationIsKeptAndShownAgain)
 {
     FrenchNumbers french;
@@ -101,7 +101,7 @@ TEST_F(SettingsCommandsTest, ConfigurationIsKeptAndShownAgain)
                                     strShownTile = Text(hDlg, IDC_CONFIG_TILE_SIZE);
                                     strShownJoint = Text(hDlg, IDC_CONFIG_JOINT_SIZE);
                                     ::SetDlgItemTextW(hDlg, IDC_CONFIG_TILE_SIZE, L"2.5");
-                                    ::SetDlgItemTextW(hDlg, IDC_CONFIG_JOINT_SIZE, L"0.16");
+                                    ::SetDlgItemTextW(hDlg, IDC_CONFIG_JOINT_SIZE, L"0,16");
                                     ::SetDlgItemTextW(hDlg, IDC_CONFIG_PLATE_X, L"30");
                                     ::SetDlgItemTextW(hDlg, IDC_CONFIG_PLATE_Y, L"20");
                                     ::CheckDlgButton(hDlg, IDC_CONFIG_STAGGER, BST_CHECKED);
@@ -172,7 +172,7 @@ TEST_F(SettingsCommandsTest, ConfigurationRefusesValuesThatCannotBeWorkedWith)
         {IDC_CONFIG_TILE_SIZE, L"-2.5", 0, 0},
         {IDC_CONFIG_TILE_SIZE, L"0.004", 0, 0},     // less than a hundredth of a millimetre
         {IDC_CONFIG_TILE_SIZE, L"0.0004", 1, 0},    // less than a thousandth of an inch
-        {IDC_CONFIG_TILE_SIZE, L"2,5", 0, 0},
+        {IDC_CONFIG_TILE_SIZE, L"2,5 mm", 0, 0},
         {IDC_CONFIG_TILE_SIZE, L"20000", 0, 0},
         {IDC_CONFIG_JOINT_SIZE, L"-0.1", 0, 0},
         {IDC_CONFIG_PLATE_X, L"0", 0, 0},

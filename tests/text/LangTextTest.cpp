@@ -254,6 +254,30 @@ TEST_F(LangTextTest, FileChoiceFollowsTheLanguageId)
     }
 }
 
+// A language has texts when its own file, or its primary language's, is there; the English
+// file and the LOC file do not count for another language. English stands in for the rest.
+TEST_F(LangTextTest, ALanguageHasTextsOnlyWithItsOwnFile)
+{
+    for (LPCWSTR lpszSuffix : {L"40C", L"409", L"LOC"})
+        m_folder.WriteBytes(CString(L"Text_Mosaic-") + lpszSuffix + L".fil", "1;x\r\n");
+    const struct
+    {
+        int nLanguageId;
+        BOOL bHasTexts;
+        int nShown;
+    } cases[] = {
+        {1036, TRUE, 1036}, {1033, TRUE, 1033}, {0xC0C, TRUE, 0xC0C}, {1040, FALSE, 1033},
+        {384, FALSE, 1033}, {0x4FF, FALSE, 1033},
+    };
+    for (const auto& c : cases)
+    {
+        UseLanguage(c.nLanguageId);
+        EXPECT_EQ(c.bHasTexts, HasLangTextFile(c.nLanguageId)) << c.nLanguageId;
+        EXPECT_EQ(c.nShown, GetShownLanguageId()) << c.nLanguageId;
+    }
+    EXPECT_EQ(CString(L"Text_Mosaic-410.fil"), GetLangTextFileName(1040));
+}
+
 TEST_F(LangTextTest, RegistryLanguageChoosesTheFileUnlessLocIsThere)
 {
     m_folder.WriteUtf16(L"Text_Mosaic-40C.fil", Lines({L"31001;Fran\x00E7" L"ais"}));
