@@ -371,6 +371,9 @@ public:
     afx_msg void OnChoosePalette(UINT nID);
     afx_msg void OnOpenTilePaletteFile();
     afx_msg void OnSaveTilePalette();
+    // TRUE when the palette file at the path may be written: there is none, or the user
+    // agrees to replace it.
+    static BOOL MayReplacePaletteFile(LPCTSTR lpszPath);
 
     // ---- Editing commands ---------------------------------------------------------------------
     // Each settles the pending edit first. Resize, filter, triangles, mirrors and paste can

@@ -73,6 +73,8 @@ CString CVitrolanDoc::PaletteExportPath() const
 BOOL CVitrolanDoc::ExportTilePaletteText()
 {
     const CString strPath = PaletteExportPath();
+    if (!ConfirmReplaceFile(strPath))
+        return FALSE;
     DWORD dwError = EnsureFolder(m_programFolder + L"Palettes");
     if (dwError == NO_ERROR &&
         WriteTextFile(strPath, CTextPalette::Format(m_tilePalette), &dwError))
@@ -123,6 +125,8 @@ BOOL CVitrolanDoc::ImportTilePaletteText(LPCTSTR lpszPath)
     const CString strName = FittingFileName(SafeFileName(table.GetName()), L".pal");
     const CString strFolder = m_programFolder + L"Palettes\\";
     const CString strPath = strFolder + strName + L".pal";
+    if (!MayReplacePaletteFile(strPath))
+        return FALSE;
     if (!SaveImportedPalette(table, strFolder, strName, dwError))
     {
         ReportFileNotWritten(strPath, dwError);

@@ -27,10 +27,11 @@ struct Tile
 };
 
 std::vector<CString> g_messages;
+int g_nAnswer = IDOK;
 int RecordMessage(LPCTSTR lpszText)
 {
     g_messages.push_back(lpszText);
-    return IDOK;
+    return g_nAnswer;
 }
 
 std::string Utf8(const CString& str)
@@ -49,10 +50,11 @@ protected:
         m_strTexts = UseOwnTexts(L"MosaicPaletteTextTexts",
                                  "902;New palette\r\n1060;EMPTY %s\r\n"
                                  "1061;REFUSED %s|%s|%s\r\n1062;BEYOND %s|%d|%s\r\n"
-                                 "1460;LAYOUT\r\n");
+                                 "1460;LAYOUT\r\n1461;REPLACE %s\r\n");
         CVitrolanDoc::s_uiHooks = DocUiHooks();
         CVitrolanDoc::s_uiHooks.pfnMessageBox = RecordMessage;
         g_messages.clear();
+        g_nAnswer = IDOK;
         m_strProgram = NewTempFolder(L"MosaicPaletteText");
         m_doc.reset(new CVitrolanDoc);
         m_doc->m_programFolder = m_strProgram;
@@ -292,6 +294,33 @@ TEST_F(PaletteTextTest, ALongNameIsCutToAFileNameKeptWhole)
         EXPECT_EQ(strKept, m_doc->m_tilePalette.m_name);
         EXPECT_EQ(std::vector<CString>{strKept + L".pal"}, PaletteFiles());
         DeleteFileW(PalettePath(strKept));
+    }
+}
+
+// A palette file of the imported palette's name is replaced only when the user agrees:
+// declined, the file and the tile palette stay as they were.
+TEST_F(PaletteTextTest, AnImportAsksBeforeReplacingAPaletteFile)
+{
+    ASSERT_TRUE(m_doc->ImportTilePaletteText(
+        WriteText(L"first.csv", "Glass;Opal\n2000;150\nWhite;W;255;255;255\n")));
+    const CString strPal = PalettePath(L"Glass_Opal");
+    const std::vector<BYTE> before = ReadBytes(strPal);
+    const CString strSecond = WriteText(L"second.csv", "Glass;Opal\n2000;150\nRed;R;255;0;0\n");
+    for (int nAnswer : {IDCANCEL, IDOK})
+    {
+        SCOPED_TRACE(nAnswer);
+        g_messages.clear();
+        g_nAnswer = nAnswer;
+        EXPECT_EQ(nAnswer == IDOK, m_doc->ImportTilePaletteText(strSecond) != FALSE);
+        ASSERT_EQ(1u, g_messages.size());
+        EXPECT_EQ(L"REPLACE " + strPal, g_messages[0]);
+        std::unique_ptr<C2Palette> loaded(new C2Palette);
+        ASSERT_TRUE(loaded->LoadFromFile(strPal));
+        const LPCWSTR lpszName = nAnswer == IDOK ? L"Red" : L"White";
+        EXPECT_EQ(CString(lpszName), loaded->m_colourNames[0]);
+        EXPECT_EQ(CString(lpszName), m_doc->m_tilePalette.m_colourNames[0]);
+        if (nAnswer == IDCANCEL)
+            EXPECT_EQ(before, ReadBytes(strPal));
     }
 }
 

@@ -4,6 +4,7 @@
 // colour reduction, the kept mosaic, the laying plan and the picture export.
 #include "MosaicTest.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -122,6 +123,34 @@ void PressOk(HWND hWnd)
     ShowWindow(hWnd, SW_HIDE);
     PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hWnd, IDOK));
 }
+
+// Every box of the program's own message box that shows while it lives is noted with its
+// text and answered with the button given.
+class MessageRecorder : public DialogAnswerer<MessageRecorder>
+{
+public:
+    explicit MessageRecorder(int nButton = IDOK) : DialogAnswerer(30)
+    {
+        s_nButton = nButton;
+        s_texts.clear();
+    }
+
+    static inline int s_nButton = IDOK;
+    static inline std::vector<CString> s_texts;
+
+    static BOOL OnDialog(HWND hWnd)
+    {
+        if (GetDlgItem(hWnd, IDC_MESSAGE_TEXT) == NULL)
+            return FALSE;
+        WCHAR szText[2048] = {};
+        GetDlgItemTextW(hWnd, IDC_MESSAGE_TEXT, szText, ARRAYSIZE(szText));
+        s_texts.push_back(szText);
+        ShowWindow(hWnd, SW_HIDE);
+        PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(s_nButton, BN_CLICKED),
+                     (LPARAM)GetDlgItem(hWnd, s_nButton));
+        return TRUE;
+    }
+};
 
 // The one file the pattern finds; empty when there is none.
 CString FoundFile(const CString& strFolder, LPCWSTR lpszPattern)
@@ -346,6 +375,32 @@ TEST_F(NewUserRoad, SaveThePaletteWritesAFileTheMenuLists)
     }
     EXPECT_TRUE(Exists(m_strProgram + L"Palettes\\Mine.pal"));
     EXPECT_EQ(1u, ListedPalettes().count(L"Mine"));
+}
+
+// Saving the tile palette onto a palette file there is asks first: Cancel leaves the
+// shipped file as it was, OK replaces it.
+TEST_F(NewUserRoad, SaveThePaletteOverAShippedFileAsksFirst)
+{
+    StartWith(m_strPhotograph);
+    ASSERT_EQ(CString(L"Ceramique-Mate.pal"), Doc()->palettefile);
+    const CString strShipped = m_strProgram + L"Palettes\\Verre-Nuances.pal";
+    const std::vector<BYTE> before = ReadBytes(strShipped);
+    CString strQuestion;
+    strQuestion.Format(GetLangText(TXT_ASK_REPLACE_PALETTE_FILE), (LPCTSTR)strShipped);
+    for (int nButton : {IDCANCEL, IDOK})
+    {
+        SCOPED_TRACE(nButton);
+        FileDialogAnswerer save(strShipped);
+        MessageRecorder answer(nButton);
+        Command(ID_PALETTE_SAVE_FILE);
+        EXPECT_EQ(1, FileDialogAnswerer::s_nAnswered);
+        EXPECT_EQ(std::vector<CString>{strQuestion}, MessageRecorder::s_texts);
+        if (nButton == IDCANCEL)
+            EXPECT_EQ(before, ReadBytes(strShipped));
+    }
+    std::unique_ptr<C2Palette> saved(new C2Palette);
+    ASSERT_TRUE(saved->LoadFromFile(strShipped));
+    EXPECT_EQ(Doc()->m_tilePalette.m_colourNames[0], saved->m_colourNames[0]);
 }
 
 // A photograph at the starting zoom leaves no room for joints; a new mosaic with room shows
