@@ -17,6 +17,7 @@
 #include "document/DocTestFiles.h"
 #include "ExportPicture.h"
 #include "FileDialogAnswerer.h"
+#include "GridCtrl2.h"
 #include "LangText.h"
 #include "MainFrm.h"
 #include "OpenCv.h"
@@ -401,6 +402,35 @@ TEST_F(NewUserRoad, SaveThePaletteOverAShippedFileAsksFirst)
     std::unique_ptr<C2Palette> saved(new C2Palette);
     ASSERT_TRUE(saved->LoadFromFile(strShipped));
     EXPECT_EQ(Doc()->m_tilePalette.m_colourNames[0], saved->m_colourNames[0]);
+}
+
+// An edit of the palette table shows on the tile bar as soon as the table is left with OK,
+// whether the palette is saved or not.
+TEST_F(NewUserRoad, ThePaletteTablesEditShowsOnTheTileBarAtOnce)
+{
+    StartWith(m_strPhotograph);
+    const UINT nItem = PaletteItem(L"Verre-Nuances");
+    ASSERT_NE(0u, nItem);
+    {
+        DialogSteps table({{IDC_PALETTE_GRID, [this](HWND hWnd) {
+                                CGridCtrl2* pGrid = Doc()->m_paletteGrid;
+                                pGrid->SetItemText(1, CGridCtrl2::COL_RED, L"10");
+                                pGrid->SetItemText(1, CGridCtrl2::COL_GREEN, L"200");
+                                pGrid->SetItemText(1, CGridCtrl2::COL_BLUE, L"30");
+                                PressOk(hWnd);
+                            }}});
+        FileDialogAnswerer notSaved(L"");
+        Command(nItem);
+        EXPECT_EQ(1, DialogSteps::s_nDone);
+        EXPECT_EQ(1, FileDialogAnswerer::s_nAnswered);
+    }
+    EXPECT_EQ(1, Doc()->m_tilePaletteModified);
+    ExpectTileBarShowsTheTilePalette();
+    const CPoint pt = TileButtonPoint(0);
+    EXPECT_EQ(RGB(10, 200, 30), PixelAt(CaptureScreen(), pt.x, pt.y));
+    // The edit is not kept: closing asks, and is told no.
+    MessageRecorder noSave(IDCANCEL);
+    Quit();
 }
 
 // A photograph at the starting zoom leaves no room for joints; a new mosaic with room shows
