@@ -199,6 +199,7 @@ int CVitrolanDoc::LoadPaletteFile(int nMode, int bRemember, LPCTSTR lpszFileName
     }
 
     m_tileColourCount = TileColourCountOf(m_tilePalette);
+    NoteTextureNames();
     m_imagePalette.TakeNamesFrom(m_tilePalette);
     if (s_uiHooks.pfnResetImageBar != NULL)
         s_uiHooks.pfnResetImageBar();
@@ -384,7 +385,10 @@ void CVitrolanDoc::OnSaveTilePalette()
     try
     {
         if (m_tilePalette.SaveAs(m_programFolder, MayReplacePaletteFile))
+        {
             m_tilePaletteModified = 0;
+            KeepTexturesOfSavedPalette();
+        }
     }
     catch (CException* e)
     {

@@ -125,6 +125,14 @@ void PressOk(HWND hWnd)
     PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hWnd, IDOK));
 }
 
+// The colour choice of the reduction: every tile colour, and OK.
+void ChooseEveryColour(HWND hWnd)
+{
+    SendMessageW(hWnd, WM_COMMAND, MAKEWPARAM(IDC_SELECT_ALL, BN_CLICKED),
+                 (LPARAM)GetDlgItem(hWnd, IDC_SELECT_ALL));
+    PressOk(hWnd);
+}
+
 // Every box of the program's own message box that shows while it lives is noted with its
 // text and answered with the button given.
 class MessageRecorder : public DialogAnswerer<MessageRecorder>
@@ -433,6 +441,76 @@ TEST_F(NewUserRoad, ThePaletteTablesEditShowsOnTheTileBarAtOnce)
     Quit();
 }
 
+// The shipped palettes' textures are all there: a palette started with, and saved under
+// a name of the user's, shows them without a word, and keeps them under its new name.
+// With the textures of the palette gone, the user is told once, at the start, of every
+// missing picture: never again while reducing, painting or exporting.
+TEST_F(NewUserRoad, TexturesFollowASavedPaletteAndMissingOnesAreToldOnce)
+{
+    {
+        MessageRecorder messages;
+        StartWith(m_strPhotograph);
+        ASSERT_EQ(1, Doc()->m_texturedTiles);
+        ASSERT_GE(Doc()->m_tilePalette.m_paletteKind, 1);
+        {
+            FileDialogAnswerer save(m_strProgram + L"Palettes\\Mine.pal");
+            Command(ID_PALETTE_SAVE_FILE);
+            EXPECT_EQ(1, FileDialogAnswerer::s_nAnswered);
+        }
+        ASSERT_EQ(CString(L"Mine"), Doc()->m_tilePalette.m_name);
+        View()->Invalidate();
+        Pump();
+        EXPECT_TRUE(MessageRecorder::s_texts.empty())
+            << CStringA(MessageRecorder::s_texts.front()).GetString();
+    }
+    int nNamed = 0;
+    for (int i = 0; i < Doc()->m_tileColourCount; i++)
+    {
+        const CString& strName = Doc()->m_tilePalette.m_colourNames[i];
+        if (strName.IsEmpty())
+            continue;
+        nNamed++;
+        EXPECT_TRUE(Exists(m_strProgram + L"Palettes\\Mine\\" + strName + L"\\1.bmp"))
+            << CStringA(strName).GetString();
+    }
+    ASSERT_GT(nNamed, 3);
+    Quit();
+
+    RemoveTree(m_strProgram + L"Palettes\\CeramiqueMate\\");
+    ForgetEarlierStarts();
+    MessageRecorder messages;
+    StartWith(m_strPhotograph);
+    ASSERT_EQ(CString(L"Ceramique-Mate.pal"), Doc()->palettefile);
+    CString strMissing;
+    strMissing.Format(GetLangText(TXT_MSG_TEXTURES_MISSING), nNamed,
+                      (LPCTSTR)Doc()->TextureFilePath(Doc()->m_tilePalette.m_colourNames[0], 0));
+    EXPECT_EQ(std::vector<CString>{strMissing}, MessageRecorder::s_texts);
+
+    {
+        DialogSteps choice({{IDC_SELECT_GRID, ChooseEveryColour}});
+        Command(ID_PROCESS_REDUCE_COLOURS);
+        EXPECT_EQ(1, DialogSteps::s_nDone);
+    }
+    Command(ID_VIEW_ZOOM_IN);
+    Command(ID_TOOL_BRUSH);
+    for (int k = 0; k < 4; k++)
+    {
+        Command(CMainFrame::ID_TILE_BUTTON_FIRST + 5 + k);
+        const LPARAM lPoint = MAKELPARAM(10 + 20 * k, 10 + 10 * k);
+        View()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+        View()->SendMessage(WM_LBUTTONUP, 0, lPoint);
+        Pump();
+    }
+    CPdfOpenRecorder pictures(m_strFolder + L"opened-jpg.txt", L".jpg");
+    {
+        DialogSteps picture({{IDC_EXPORT_FILE_TYPE, PressOk}});
+        Command(ID_FILE_EXPORT_MOSAIC);
+        EXPECT_EQ(1, DialogSteps::s_nDone);
+    }
+    EXPECT_FALSE(FoundFile(m_strFolder, L"softwaves_E*.jpg").IsEmpty());
+    EXPECT_EQ(1u, MessageRecorder::s_texts.size());
+}
+
 // A photograph at the starting zoom leaves no room for joints; a new mosaic with room shows
 // them again, on the screen too.
 TEST_F(NewUserRoad, NewAfterAPhotographShowsTheJointsAgain)
@@ -581,12 +659,7 @@ TEST_P(NewUserSession, FromAPhotographToTheTilesOfAPalette)
 
     // Every tile colour allowed: the mosaic has only tile colours, and the view shows them.
     {
-        DialogSteps choice({{IDC_SELECT_GRID, [](HWND hWnd) {
-                                 SendMessageW(hWnd, WM_COMMAND,
-                                              MAKEWPARAM(IDC_SELECT_ALL, BN_CLICKED),
-                                              (LPARAM)GetDlgItem(hWnd, IDC_SELECT_ALL));
-                                 PressOk(hWnd);
-                             }}});
+        DialogSteps choice({{IDC_SELECT_GRID, ChooseEveryColour}});
         Command(ID_PROCESS_REDUCE_COLOURS);
         EXPECT_EQ(1, DialogSteps::s_nDone);
     }
