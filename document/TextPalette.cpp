@@ -52,16 +52,27 @@ void CTextPalette::Read(const CString& strText)
 {
     *this = CTextPalette();
     // Records, not lines: a quoted name may hold line breaks, as the export writes them.
-    CStringArray records;
-    std::vector<int> nLines;
-    SplitCsvRecords(strText, records, nLines);
+    std::vector<CsvRecord> records;
+    SplitCsvRecords(strText, records);
     CStringArray fields;
-    for (int k = 0; k < (int)records.GetSize(); k++)
+    for (size_t k = 0; k < records.size(); k++)
     {
-        const CString& strLine = records[k];
-        const int nLine = nLines[(size_t)k];
+        const CsvRecord& record = records[k];
+        const CString& strLine = record.text;
+        // Every line of a record left out is named.
+        auto leaveOut = [&record](std::vector<int>& lines) {
+            for (int nLine = record.nFirstLine; nLine <= record.nLastLine; nLine++)
+                lines.push_back(nLine);
+        };
         if (k == 0)
         {
+            // A header with a stray quote names the palette after nothing rather than
+            // after a piece of its line.
+            if (record.bStrayQuote)
+            {
+                leaveOut(m_refusedLines);
+                continue;
+            }
             SplitCsvLine(strLine, fields);
             m_strFirst = fields[0];
             m_strSecond = fields.GetSize() > 1 ? fields[1] : CString();
@@ -71,17 +82,17 @@ void CTextPalette::Read(const CString& strText)
             continue;
         if (k == 1)
         {
-            if (!ReadSizes(strLine))
-                m_refusedLines.push_back(nLine);
+            if (record.bStrayQuote || !ReadSizes(strLine))
+                leaveOut(m_refusedLines);
             continue;
         }
         Colour colour;
-        if (!ReadColour(strLine, colour))
-            m_refusedLines.push_back(nLine);
+        if (record.bStrayQuote || !ReadColour(strLine, colour))
+            leaveOut(m_refusedLines);
         else if ((int)m_colours.size() < MaxColours)
             m_colours.push_back(colour);
         else
-            m_droppedLines.push_back(nLine);
+            leaveOut(m_droppedLines);
     }
 }
 

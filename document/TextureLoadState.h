@@ -85,6 +85,15 @@ public:
     size_t m_budget;                // bytes
     TextureTransform m_transform;   // how families 1 and 2 store their files
 
+    // Kept from one document to the next, unlike what Forget clears. The tile palette whose
+    // failures, and whose shortage of memory, the user has been told of: once per palette.
+    CString m_failuresToldFor;
+    CString m_shortageToldFor;
+    // The palette name and colour names the tile palette's texture files are filed under, as
+    // its file was last read or written; an empty colour name is filed under its name now.
+    CString m_filedPalette;
+    CString m_filedColours[256];
+
     // The squares a cell map needs, as last worked out, with the cells and the part of the
     // key they were worked out from. Every paint asks; the cells are compared with the copy
     // kept here, which costs far less than working the squares out again, and no change of

@@ -376,6 +376,9 @@ public:
     afx_msg void OnChoosePalette(UINT nID);
     afx_msg void OnOpenTilePaletteFile();
     afx_msg void OnSaveTilePalette();
+    // TRUE when the palette file at the path may be written: there is none, or the user
+    // agrees to replace it.
+    static BOOL MayReplacePaletteFile(LPCTSTR lpszPath);
 
     // ---- Editing commands ---------------------------------------------------------------------
     // Each settles the pending edit first. Resize, filter, triangles, mirrors and paste can
@@ -723,11 +726,21 @@ public:
     int GetTextureReadiness(int n) const;
     // The texture file of tile-palette colour name and shade (0 first).
     CString TextureFilePath(const CString& strColourName, int nShade) const;
+    // The folder of the texture files of a colour of the palette named so.
+    CString TextureFolder(const CString& strPaletteName, const CString& strColourName) const;
+    // The tile palette's texture files are under its name and colour names as they stand.
+    void NoteTextureNames();
+    // Copies the texture files of the palette's colours, as they were filed, to the folders
+    // of its name and colour names now, after a save under another name.
+    void KeepTexturesOfSavedPalette();
+    // The texture files of the tile palette's named colours that are not there: their number,
+    // and the first in strFirst.
+    int CountMissingTextures(CString& strFirst) const;
     // Frees every square and the pictures of the first nShades shades of every colour.
     void FreeTileTextures(int nShades);
-    // One message per kind of failure of a load: undecodable files, missing files, memory.
-    void ReportTextureFailures(int nMissing, const CString& strFirstMissing, int nUndecodable,
-                               const CString& strFirstUndecodable);
+    // Tells, once per palette, of its files that are missing or cannot be decoded, and of
+    // textures left out for want of memory.
+    void ReportTextureFailures(const CString& strFirstUndecodable);
     CTextureLoadState m_textureState;
     int m_textureReadError = 0;      // TextureReadResult of the last LoadTileTexture
 

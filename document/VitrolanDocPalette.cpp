@@ -215,6 +215,7 @@ int CVitrolanDoc::LoadPaletteFile(int nMode, int bRemember, LPCTSTR lpszFileName
     }
 
     m_tileColourCount = TileColourCountOf(m_tilePalette);
+    NoteTextureNames();
     m_imagePalette.TakeNamesFrom(m_tilePalette);
     if (s_uiHooks.pfnResetImageBar != NULL)
         s_uiHooks.pfnResetImageBar();
@@ -383,14 +384,29 @@ void CVitrolanDoc::OnOpenTilePaletteFile()
     RelistPaletteFiles();
 }
 
+BOOL CVitrolanDoc::MayReplacePaletteFile(LPCTSTR lpszPath)
+{
+    // Only a file is replaced; a folder of that name makes the save fail, and that is told.
+    const DWORD dwAttributes = GetFileAttributesW(lpszPath);
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES || (dwAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return TRUE;
+    CString strQuestion;
+    strQuestion.Format(GetLangText(TXT_ASK_REPLACE_PALETTE_FILE), lpszPath);
+    // Nobody to ask: nothing is replaced.
+    return s_uiHooks.pfnMessageBox != NULL && s_uiHooks.pfnMessageBox(strQuestion) == IDOK;
+}
+
 void CVitrolanDoc::OnSaveTilePalette()
 {
-    // A cancelled dialog or a failed save keeps the edits marked, so that closing still
-    // offers to save them.
+    // A cancelled dialog, a file the user would not replace or a failed save keeps the edits
+    // marked, so that closing still offers to save them.
     try
     {
-        if (m_tilePalette.SaveAs(m_programFolder))
+        if (m_tilePalette.SaveAs(m_programFolder, MayReplacePaletteFile))
+        {
             m_tilePaletteModified = 0;
+            KeepTexturesOfSavedPalette();
+        }
     }
     catch (CException* e)
     {

@@ -227,10 +227,19 @@ int CVitrolanDoc::ApplyPaletteGrid(CGridCtrl* pGrid, int& nIndex)
     }
     // The entries after the table's rows hold no colour, and are left as they are: an OK
     // without an edit changes nothing.
-    if (bChanged)
-        m_tilePaletteModified = 1;
-
     m_imagePalette.TakeNamesFrom(m_tilePalette);
+    if (bChanged)
+    {
+        m_tilePaletteModified = 1;
+        // The edited palette is the one in use from now on, before any save: the bars, the
+        // labels and the mosaic's symbols show it.
+        m_rebuildTileImages = 1;
+        if (s_uiHooks.pfnRefreshTileBar != NULL)
+            s_uiHooks.pfnRefreshTileBar();
+        if (s_uiHooks.pfnRefreshImageBar != NULL)
+            s_uiHooks.pfnRefreshImageBar();
+        UpdateAllViews(NULL);
+    }
     if (m_tilePaletteModified)
         OnSaveTilePalette();
     return PaletteTableValid;

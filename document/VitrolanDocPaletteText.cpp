@@ -17,6 +17,42 @@ namespace
 const WCHAR kImportFilter[] =
     L"Text Files (*.TXT)|*.TXT|\tCSV Files (*.CSV)|*.CSV|\tAll files (*.*)|*.*||";
 
+// Bytes of the text in UTF-8 up to nStop characters, and in nStop the characters that fit
+// in nMost bytes, a surrogate pair kept whole.
+int Utf8Bytes(const CString& strText, int nMost, int& nStop)
+{
+    int nBytes = 0;
+    const int nLength = strText.GetLength();
+    for (int i = 0; i < nLength;)
+    {
+        const WCHAR ch = strText[i];
+        const bool bPair = IS_HIGH_SURROGATE(ch) && i + 1 < nLength &&
+                           IS_LOW_SURROGATE(strText[i + 1]);
+        const int nChar = bPair ? 4 : ch < 0x80 ? 1 : ch < 0x800 ? 2 : 3;
+        if (nBytes + nChar > nMost)
+        {
+            nStop = i;
+            return nBytes;
+        }
+        nBytes += nChar;
+        i += bPair ? 2 : 1;
+    }
+    nStop = nLength;
+    return nBytes;
+}
+
+// The file name, cut at a whole character, so that with its extension it takes at most the
+// 255 bytes of UTF-8 that the file systems under the program keep of a name: they would cut
+// a longer one there themselves, extension and all.
+CString FittingFileName(const CString& strName, const CString& strExtension)
+{
+    const int kMostBytes = 255;
+    int nStop = 0;
+    const int nExtension = Utf8Bytes(strExtension, kMostBytes, nStop);
+    Utf8Bytes(strName, kMostBytes - nExtension, nStop);
+    return nStop < strName.GetLength() ? SafeFileName(strName.Left(nStop)) : strName;
+}
+
 int ShowMessage(LPCTSTR lpszText)
 {
     return CVitrolanDoc::s_uiHooks.pfnMessageBox != NULL
@@ -37,6 +73,8 @@ CString CVitrolanDoc::PaletteExportPath() const
 BOOL CVitrolanDoc::ExportTilePaletteText()
 {
     const CString strPath = PaletteExportPath();
+    if (!ConfirmReplaceFile(strPath))
+        return FALSE;
     DWORD dwError = EnsureFolder(m_programFolder + L"Palettes");
     if (dwError == NO_ERROR &&
         WriteTextFile(strPath, CTextPalette::Format(m_tilePalette), &dwError))
@@ -73,17 +111,22 @@ BOOL CVitrolanDoc::ImportTilePaletteText(LPCTSTR lpszPath)
     }
     CTextPalette table;
     table.Read(strText);
+    // A message about the file's lines tells the whole layout, header lines included: told
+    // only the colour lines, a user would write a file whose first two colours go astray.
+    const CString strLayout = L"\n\n" + GetLangText(TXT_PALETTE_TEXT_LAYOUT);
     CString strMessage;
     if (table.m_colours.empty())
     {
         strMessage.Format(GetLangText(TXT_MSG_PALETTE_TEXT_EMPTY), lpszPath);
-        ShowMessage(strMessage);
+        ShowMessage(strMessage + strLayout);
         return FALSE;
     }
 
-    const CString strName = SafeFileName(table.GetName());
+    const CString strName = FittingFileName(SafeFileName(table.GetName()), L".pal");
     const CString strFolder = m_programFolder + L"Palettes\\";
     const CString strPath = strFolder + strName + L".pal";
+    if (!MayReplacePaletteFile(strPath))
+        return FALSE;
     if (!SaveImportedPalette(table, strFolder, strName, dwError))
     {
         ReportFileNotWritten(strPath, dwError);
@@ -96,6 +139,7 @@ BOOL CVitrolanDoc::ImportTilePaletteText(LPCTSTR lpszPath)
     // The family rules a save applies to the palette in its file.
     m_tilePalette.m_paletteKind = C2Palette::KindFromName(strName, PaletteKindPlain, TRUE);
     m_tileColourCount = (int)table.m_colours.size();
+    NoteTextureNames();
     // It stands in its file as it is: closing has nothing of it to offer for saving.
     m_tilePaletteModified = 0;
     if (s_uiHooks.pfnRefreshTileBar != NULL)
@@ -105,6 +149,7 @@ BOOL CVitrolanDoc::ImportTilePaletteText(LPCTSTR lpszPath)
     {
         strMessage.Format(GetLangText(TXT_MSG_PALETTE_LINES_REFUSED), (LPCTSTR)strName, lpszPath,
                           (LPCTSTR)CTextPalette::DescribeLines(table.m_refusedLines));
+        strMessage += strLayout;
     }
     if (!table.m_droppedLines.empty())
     {

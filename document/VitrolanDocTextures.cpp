@@ -23,6 +23,14 @@ const int kTexturesPerShade = 256;
 static_assert(CTextureLoadState::TextureCount == CVitrolanDoc::TileTextureCount,
               "one load state per texture");
 
+// TRUE when the colour name can name a folder below the palette's: a name from a palette
+// file must not lead the texture path elsewhere.
+BOOL IsTextureFolderName(const CString& strName)
+{
+    return !strName.IsEmpty() && strName.FindOneOf(L"\\/:") < 0 && strName != L"." &&
+           strName != L"..";
+}
+
 size_t PictureBytes(const CRasterImage& image)
 {
     return image.data != NULL ? (size_t)image.width * image.height * (image.type == 1 ? 3 : 1)
@@ -31,14 +39,22 @@ size_t PictureBytes(const CRasterImage& image)
 
 } // namespace
 
+CString CVitrolanDoc::TextureFolder(const CString& strPaletteName,
+                                    const CString& strColourName) const
+{
+    CString strPalette = strPaletteName;
+    strPalette.Remove(L'-');
+    CString strFolder;
+    strFolder.Format(L"%sPalettes\\%s\\%s\\", (LPCTSTR)m_programFolder, (LPCTSTR)strPalette,
+                     (LPCTSTR)strColourName);
+    return strFolder;
+}
+
 CString CVitrolanDoc::TextureFilePath(const CString& strColourName, int nShade) const
 {
-    CString strPalette = m_tilePalette.m_name;
-    strPalette.Remove(L'-');
-    CString strPath;
-    strPath.Format(L"%sPalettes\\%s\\%s\\%d.bmp", (LPCTSTR)m_programFolder, (LPCTSTR)strPalette,
-                   (LPCTSTR)strColourName, nShade + 1);
-    return strPath;
+    CString strFile;
+    strFile.Format(L"%d.bmp", nShade + 1);
+    return TextureFolder(m_tilePalette.m_name, strColourName) + strFile;
 }
 
 void CVitrolanDoc::FreeTileTextures(int nShades)
@@ -57,14 +73,6 @@ void CVitrolanDoc::FreeTileTextures(int nShades)
 
 namespace
 {
-
-// TRUE when the colour name can name a folder below the palette's: a name from a palette
-// file must not lead the texture path elsewhere.
-BOOL IsTextureFolderName(const CString& strName)
-{
-    return !strName.IsEmpty() && strName.FindOneOf(L"\\/:") < 0 && strName != L"." &&
-           strName != L"..";
-}
 
 // The key of the cache for the document as it stands: per image colour the tile-palette
 // index its texture is filed under, -1 for a colour without a name that can file one.
@@ -222,8 +230,8 @@ BOOL CVitrolanDoc::LoadTileTextures(int n)
         nBytes += PictureBytes(m_tileTextures[t]);
     const int nShades = PaletteShadeCount(nKind);
     const size_t nSquareBytes = (size_t)n * n * 3;
-    int nMissing = 0, nUndecodable = 0;
-    CString strFirstMissing, strFirstUndecodable;
+    int nFailed = 0;
+    CString strFirstUndecodable;
     // TRUE when nNeeded bytes fit within the bound once kept pictures give way.
     auto MakeRoom = [&state](size_t nNeeded) {
         if (nNeeded > state.m_budget)
@@ -290,38 +298,127 @@ BOOL CVitrolanDoc::LoadTileTextures(int n)
         }
         target.Free();
         state.m_failed[t] = 1;
-        CString& strFirst = m_textureReadError == TextureUndecodable ? strFirstUndecodable
-                                                                     : strFirstMissing;
-        (m_textureReadError == TextureUndecodable ? nUndecodable : nMissing)++;
-        if (strFirst.IsEmpty())
-            strFirst = strPath;
+        nFailed++;
+        if (m_textureReadError == TextureUndecodable && strFirstUndecodable.IsEmpty())
+            strFirstUndecodable = strPath;
     }
     if (!MakeRoom(nBytes))
         state.TrimKeptPictures(0);
-    ReportTextureFailures(nMissing, strFirstMissing, nUndecodable, strFirstUndecodable);
-    return nMissing == 0 && nUndecodable == 0 && !state.m_budgetReached;
+    ReportTextureFailures(strFirstUndecodable);
+    return nFailed == 0 && !state.m_budgetReached;
 }
 
-void CVitrolanDoc::ReportTextureFailures(int nMissing, const CString& strFirstMissing,
-                                         int nUndecodable, const CString& strFirstUndecodable)
+int CVitrolanDoc::CountMissingTextures(CString& strFirst) const
 {
-    if (s_uiHooks.pfnMessageBox == NULL)
-        return;
+    strFirst.Empty();
+    const int nKind = m_tilePalette.m_paletteKind;
+    if (nKind < 1 || nKind > 4)
+        return 0;
+    const int nShades = PaletteShadeCount(nKind);
+    int nMissing = 0;
+    for (int i = 0; i < GetTileColourRows(); i++)
+    {
+        const CString& strName = m_tilePalette.m_colourNames[i];
+        if (!IsTextureFolderName(strName))
+            continue;
+        for (int h = 0; h < nShades; h++)
+        {
+            const CString strPath = TextureFilePath(strName, h);
+            if (GetFileAttributesW(strPath) != INVALID_FILE_ATTRIBUTES)
+                continue;
+            if (nMissing++ == 0)
+                strFirst = strPath;
+        }
+    }
+    return nMissing;
+}
+
+void CVitrolanDoc::ReportTextureFailures(const CString& strFirstUndecodable)
+{
+    // Told at the palette's first load, with every missing file of the palette counted, and
+    // never again for it: later loads come from a reduction, a brush stroke or a plan, and a
+    // box then would stop the user in the middle of the work and take the clicks that follow.
+    CTextureLoadState& state = m_textureState;
+    const CString& strPalette = m_tilePalette.m_name;
     CString strMessage;
-    if (nUndecodable > 0)
+    if (state.m_failuresToldFor != strPalette)
     {
-        strMessage.Format(L"%s : %s", (LPCTSTR)GetLangText(TXT_MSG_PICTURE_UNREADABLE),
-                          (LPCTSTR)strFirstUndecodable);
-        s_uiHooks.pfnMessageBox(strMessage);
+        state.m_failuresToldFor = strPalette;
+        if (!strFirstUndecodable.IsEmpty())
+            strMessage.Format(L"%s : %s", (LPCTSTR)GetLangText(TXT_MSG_PICTURE_UNREADABLE),
+                              (LPCTSTR)strFirstUndecodable);
+        CString strFirstMissing;
+        const int nMissing = CountMissingTextures(strFirstMissing);
+        if (nMissing > 0)
+        {
+            CString strMissing;
+            strMissing.Format(GetLangText(TXT_MSG_TEXTURES_MISSING), nMissing,
+                              (LPCTSTR)strFirstMissing);
+            strMessage += strMessage.IsEmpty() ? strMissing : L"\n\n" + strMissing;
+        }
     }
-    if (nMissing > 0)
+    if (state.m_budgetReached && state.m_shortageToldFor != strPalette)
     {
-        strMessage.Format(GetLangText(TXT_MSG_TEXTURES_MISSING), nMissing,
-                          (LPCTSTR)strFirstMissing);
-        s_uiHooks.pfnMessageBox(strMessage);
+        state.m_shortageToldFor = strPalette;
+        const CString strShortage = GetLangText(TXT_MSG_TEXTURES_TOO_LARGE);
+        strMessage += strMessage.IsEmpty() ? strShortage : L"\n\n" + strShortage;
     }
-    if (m_textureState.m_budgetReached)
-        s_uiHooks.pfnMessageBox(GetLangText(TXT_MSG_TEXTURES_TOO_LARGE));
+    // One box for all of it.
+    if (!strMessage.IsEmpty() && s_uiHooks.pfnMessageBox != NULL)
+        s_uiHooks.pfnMessageBox(strMessage);
+}
+
+void CVitrolanDoc::NoteTextureNames()
+{
+    CTextureLoadState& state = m_textureState;
+    state.m_filedPalette = m_tilePalette.m_name;
+    for (int i = 0; i < C2Palette::ColourCount; i++)
+        state.m_filedColours[i] = m_tilePalette.m_colourNames[i];
+}
+
+void CVitrolanDoc::KeepTexturesOfSavedPalette()
+{
+    CTextureLoadState& state = m_textureState;
+    const int nKind = m_tilePalette.m_paletteKind;
+    // A plain palette has no pictures.
+    const int nColours = nKind >= 1 && nKind <= 4 ? GetTileColourRows() : 0;
+    DWORD dwError = NO_ERROR;
+    CString strFailed;
+    for (int i = 0; i < nColours; i++)
+    {
+        const CString& strName = m_tilePalette.m_colourNames[i];
+        const CString& strFiled =
+            state.m_filedColours[i].IsEmpty() ? strName : state.m_filedColours[i];
+        if (!IsTextureFolderName(strName) || !IsTextureFolderName(strFiled))
+            continue;
+        const CString strFrom = TextureFolder(state.m_filedPalette, strFiled);
+        const CString strTo = TextureFolder(m_tilePalette.m_name, strName);
+        if (lstrcmpiW(strFrom, strTo) == 0)
+            continue;
+        WIN32_FIND_DATAW data;
+        HANDLE hFind = FindFirstFileW(strFrom + L"*", &data);
+        if (hFind == INVALID_HANDLE_VALUE)
+            continue;
+        DWORD dwFolderError = EnsureFolder(strTo);
+        do
+        {
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                continue;
+            // The palette replaced the one saved there before: so do its pictures.
+            if (dwFolderError == NO_ERROR &&
+                CopyFileW(strFrom + data.cFileName, strTo + data.cFileName, FALSE))
+                continue;
+            if (dwError == NO_ERROR)
+            {
+                dwError = dwFolderError != NO_ERROR ? dwFolderError : GetLastError();
+                strFailed = strTo + data.cFileName;
+            }
+        } while (FindNextFileW(hFind, &data));
+        FindClose(hFind);
+    }
+    NoteTextureNames();
+    if (dwError != NO_ERROR)
+        ReportFileNotWritten(strFailed, dwError);
 }
 
 int CVitrolanDoc::PrepareTextureFolders()

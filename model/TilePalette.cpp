@@ -416,7 +416,7 @@ CString C2Palette::OpenDialog(int ask, LPCTSTR lpszPath)
     return LoadFromFile(strPath, ask != 0) ? strPath : CString();
 }
 
-BOOL C2Palette::SaveAs(LPCTSTR lpszProgramFolder)
+BOOL C2Palette::SaveAs(LPCTSTR lpszProgramFolder, ReplaceQuestion pfnMayReplace)
 {
     CString strInitial;
     strInitial.Format(L"%sPalettes\\*.pal", lpszProgramFolder);
@@ -424,7 +424,10 @@ BOOL C2Palette::SaveAs(LPCTSTR lpszProgramFolder)
                        GetLangText(TXT_PALETTE_FILE_FILTER));
     if (dialog.DoModal() != IDOK)
         return FALSE;
-    SaveToFile(dialog.GetPathName(), dialog.GetFileTitle());
+    const CString strPath = dialog.GetPathName();
+    if (pfnMayReplace != NULL && !pfnMayReplace(strPath))
+        return FALSE;
+    SaveToFile(strPath, dialog.GetFileTitle());
     return TRUE;
 }
 

@@ -92,10 +92,14 @@ public:
     // zero; nothing when it cannot be opened), then load. The path of the file loaded; empty
     // when the dialog was cancelled or nothing was there.
     virtual CString OpenDialog(int ask, LPCTSTR lpszPath);
+    // Asked before the file at the path is written, and asks the user when there is one:
+    // TRUE when it may be written.
+    typedef BOOL (*ReplaceQuestion)(LPCTSTR lpszPath);
     // Save dialog in "Palettes" below the program folder; the palette takes the file's title.
-    // FALSE when the dialog was cancelled; a file that cannot be written throws as
-    // SaveToFile does.
-    virtual BOOL SaveAs(LPCTSTR lpszProgramFolder);
+    // The file the user chose is written only when pfnMayReplace agrees. FALSE when the
+    // dialog was cancelled or the file was not to be replaced; a file that cannot be written
+    // throws as SaveToFile does.
+    virtual BOOL SaveAs(LPCTSTR lpszProgramFolder, ReplaceQuestion pfnMayReplace);
     // The palette takes the name and is stored in the file at the path, whole or not at
     // all. A file that cannot be written throws the file exception, naming the path; the
     // file then holds what it held and the palette keeps its name.

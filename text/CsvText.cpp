@@ -50,51 +50,96 @@ void SplitCsvLine(const CString& strLine, CStringArray& fields)
     fields.Add(strField);
 }
 
-void SplitCsvRecords(const CString& strText, CStringArray& records, std::vector<int>& nLines)
+namespace
 {
-    records.RemoveAll();
-    nLines.clear();
-    // The quotes are followed as SplitCsvLine reads them: a quote opens a quoted field only
-    // where the field has nothing yet.
-    BOOL bQuoted = FALSE;
-    BOOL bFieldEmpty = TRUE;
-    int nLine = 1;
-    int iStart = 0;
-    int nStartLine = 1;
+
+// Reads one record from the line starting at iStart, following the quotes as SplitCsvLine
+// does: a quote opens a quoted field only where the field has nothing yet. iEnd receives
+// the index of the line end that ends the record (or the text's length), nLines the line
+// ends crossed. FALSE for a stray quote: a quoted field that runs over a line end and holds
+// the separator on one of its lines, or one that never closes.
+bool ReadCsvRecord(const CString& strText, int iStart, int& iEnd, int& nLines)
+{
     const int nLength = strText.GetLength();
-    for (int i = 0; i < nLength; i++)
+    nLines = 0;
+    bool bQuoted = false;
+    bool bFieldEmpty = true;
+    // Within a quoted field: a separator on its current line, and whether the field has
+    // crossed a line end yet.
+    bool bLineHoldsSeparator = false;
+    bool bCrossed = false;
+    for (int i = iStart; i < nLength; i++)
     {
         const WCHAR ch = strText[i];
-        if (ch == L'\n')
-            nLine++;
-        if (bQuoted)
+        if (!bQuoted)
         {
-            if (ch != kQuote)
-                bFieldEmpty = FALSE;
-            else if (i + 1 < nLength && strText[i + 1] == kQuote)
+            if (ch == L'\n')
             {
-                bFieldEmpty = FALSE;
-                i++;
+                iEnd = i;
+                return true;
+            }
+            if (ch == kQuote && bFieldEmpty)
+            {
+                bQuoted = true;
+                bLineHoldsSeparator = false;
+                bCrossed = false;
             }
             else
-                bQuoted = FALSE;
+                bFieldEmpty = ch == kSeparator;
+            continue;
         }
-        else if (ch == L'\n')
+        if (ch == L'\n' || (ch == kQuote && !(i + 1 < nLength && strText[i + 1] == kQuote)))
         {
-            records.Add(strText.Mid(iStart, i - iStart));
-            nLines.push_back(nStartLine);
-            iStart = i + 1;
-            nStartLine = nLine;
-            bFieldEmpty = TRUE;
+            // A line of the field ends: it may not hold a separator once the field runs
+            // over line ends.
+            if (bLineHoldsSeparator && (bCrossed || ch == L'\n'))
+                return false;
+            bLineHoldsSeparator = false;
+            if (ch == kQuote)
+                bQuoted = false;
+            else
+            {
+                bCrossed = true;
+                nLines++;
+            }
         }
-        else if (ch == kQuote && bFieldEmpty)
-            bQuoted = TRUE;
-        else
-            bFieldEmpty = ch == kSeparator;
+        else if (ch == kQuote)
+            i++;
+        else if (ch == kSeparator)
+            bLineHoldsSeparator = true;
+        bFieldEmpty = false;
     }
-    if (iStart < nLength)
+    iEnd = nLength;
+    return !bQuoted;
+}
+
+}   // namespace
+
+void SplitCsvRecords(const CString& strText, std::vector<CsvRecord>& records)
+{
+    records.clear();
+    const int nLength = strText.GetLength();
+    int iStart = 0;
+    int nLine = 1;
+    while (iStart < nLength)
     {
-        records.Add(strText.Mid(iStart));
-        nLines.push_back(nStartLine);
+        int iEnd = nLength;
+        int nLines = 0;
+        CsvRecord record;
+        record.nFirstLine = nLine;
+        record.bStrayQuote = !ReadCsvRecord(strText, iStart, iEnd, nLines);
+        if (record.bStrayQuote)
+        {
+            // The quote's own line alone; the next record starts on the line after it.
+            iEnd = strText.Find(L'\n', iStart);
+            if (iEnd < 0)
+                iEnd = nLength;
+            nLines = 0;
+        }
+        record.nLastLine = nLine + nLines;
+        record.text = strText.Mid(iStart, iEnd - iStart);
+        records.push_back(record);
+        nLine = record.nLastLine + 1;
+        iStart = iEnd + 1;
     }
 }

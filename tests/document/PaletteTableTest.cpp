@@ -294,9 +294,14 @@ TEST_F(PaletteTableTest, FaultMessagesNameTheColourOrTheSymbol)
 }
 
 // An accepted edit goes into the palette, marks it changed and offers it for saving; the
-// image colours of the same colour take the new name; the stored values stay.
+// image colours of the same colour take the new name; the stored values stay. The palette
+// bars show the edited palette at once, saved or not.
 TEST_F(PaletteTableTest, AnAcceptedEditIsTakenAndOfferedForSaving)
 {
+    static int s_nBarRefreshes;
+    s_nBarRefreshes = 0;
+    CVitrolanDoc::s_uiHooks.pfnRefreshTileBar = [] { s_nBarRefreshes += 100; };
+    CVitrolanDoc::s_uiHooks.pfnRefreshImageBar = [] { s_nBarRefreshes++; };
     UseEightColours();
     m_doc->m_imagePalette.m_colours[0] = {13, 23, 33, 1};
     m_doc->m_tilePalette.m_colourNames[9] = L"left over";
@@ -329,6 +334,7 @@ TEST_F(PaletteTableTest, AnAcceptedEditIsTakenAndOfferedForSaving)
     EXPECT_EQ(1, FileDialogAnswerer::s_nAnswered);
     EXPECT_EQ(0, m_doc->m_tilePaletteModified) << "saved";
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(strSaved));
+    EXPECT_EQ(101, s_nBarRefreshes);
 
     // Saving declined: the edit stays marked, so that closing asks again.
     grid.SetItemText(5, 2, L"Sable");
@@ -337,6 +343,12 @@ TEST_F(PaletteTableTest, AnAcceptedEditIsTakenAndOfferedForSaving)
     EXPECT_EQ(1, FileDialogAnswerer::s_nAnswered);
     EXPECT_EQ(1, m_doc->m_tilePaletteModified);
     EXPECT_EQ(CString(L"Sable"), palette.m_colourNames[4]);
+    EXPECT_EQ(202, s_nBarRefreshes);
+
+    // Taken back unchanged: nothing to show anew.
+    m_doc->m_tilePaletteModified = 0;
+    EXPECT_EQ(CVitrolanDoc::PaletteTableValid, m_doc->ApplyPaletteGrid(&grid, nIndex));
+    EXPECT_EQ(202, s_nBarRefreshes);
 }
 
 // The palette measures in hundredths of a millimetre; the mosaic in its own unit.

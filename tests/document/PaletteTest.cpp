@@ -40,6 +40,15 @@ struct HookLog
 };
 HookLog* g_pLog = NULL;
 
+// The program's message box: the questions asked, and the answer given to all of them.
+std::vector<CString> g_questions;
+int g_nAnswer = IDOK;
+int AnswerQuestion(LPCTSTR lpszText)
+{
+    g_questions.push_back(lpszText);
+    return g_nAnswer;
+}
+
 void ResetImageBar() { g_pLog->nResetImageBar++; }
 void RefreshTileBar() { g_pLog->nRefreshTileBar++; }
 void ShowPaletteBars() { g_pLog->nShowPaletteBars++; }
@@ -607,6 +616,53 @@ TEST_F(PaletteTest, SavingListsTheNewFileInTheMenu)
     EXPECT_TRUE(SameRgb(saved->m_colours[0], Tile{12, 34, 56, L""}));
 }
 
+// Saving onto a palette file that exists asks first, by either command; declined, the file
+// keeps every byte and the edits stay marked.
+TEST_F(PaletteTest, SavingOverAnExistingFileAsksFirst)
+{
+    WritePaletteFile(L"Verre-Nuances.pal", {{1, 2, 3, L"Shipped"}, {4, 5, 6, L"Colours"}});
+    const CString strPath = m_strPalettes + L"Verre-Nuances.pal";
+    const std::vector<BYTE> before = ReadBytes(strPath);
+    WritePaletteFile(L"mine.pal", {{7, 8, 9, L"Mine"}});
+    ASSERT_EQ(1, m_doc->LoadPaletteFile(0, 0, L"mine.pal"));
+    CVitrolanDoc::s_uiHooks.pfnMessageBox = AnswerQuestion;
+    struct OwnTexts
+    {
+        CString strFolder = UseOwnTexts(L"MosaicPaletteSaveTexts", "1461;REPLACE %s\r\n");
+        ~OwnTexts() { RestoreSharedTexts(strFolder); }
+    } texts;
+    const CString strQuestion = L"REPLACE " + strPath;
+    for (UINT nID : {(UINT)ID_SAVE_TILE_PALETTE, (UINT)ID_SAVE_TILE_PALETTE_ITEM})
+        for (int nAnswer : {IDCANCEL, IDOK})
+        {
+            SCOPED_TRACE(testing::Message() << nID << (nAnswer == IDOK ? " OK" : " Cancel"));
+            WriteBytes(strPath, before.data(), (DWORD)before.size());
+            const CString strName = m_doc->m_tilePalette.m_name;
+            g_questions.clear();
+            g_nAnswer = nAnswer;
+            m_doc->m_tilePaletteModified = 1;
+            {
+                FileDialogAnswerer save(strPath);
+                Command(nID);
+                EXPECT_EQ(1, FileDialogAnswerer::s_nAnswered);
+            }
+            EXPECT_EQ(std::vector<CString>{strQuestion}, g_questions);
+            std::unique_ptr<C2Palette> saved(new C2Palette);
+            ASSERT_TRUE(saved->LoadFromFile(strPath));
+            if (nAnswer == IDOK)
+            {
+                EXPECT_EQ(CString(L"Mine"), saved->m_colourNames[0]);
+                EXPECT_EQ(0, m_doc->m_tilePaletteModified);
+            }
+            else
+            {
+                EXPECT_EQ(before, ReadBytes(strPath));
+                EXPECT_EQ(1, m_doc->m_tilePaletteModified);
+                EXPECT_EQ(strName, m_doc->m_tilePalette.m_name);
+            }
+        }
+}
+
 // A palette that cannot be written whole is reported by its file's name; the file written
 // before stays, and the edits stay marked for the next offer to save them.
 TEST_F(PaletteTest, AFailedSaveIsReportedAndKeepsTheEditsMarked)
@@ -616,6 +672,8 @@ TEST_F(PaletteTest, AFailedSaveIsReportedAndKeepsTheEditsMarked)
     ASSERT_EQ(1, m_doc->LoadPaletteFile(0, 0, L"kept.pal"));
     m_doc->m_tilePalette.m_colourNames[0] = L"After";
     m_doc->m_tilePaletteModified = 1;
+    CVitrolanDoc::s_uiHooks.pfnMessageBox = AnswerQuestion;
+    g_nAnswer = IDOK;
     {
         FileDialogAnswerer ok(m_strPalettes + L"kept.pal");
         MessageBoxAnswerer report;

@@ -27,10 +27,11 @@ struct Tile
 };
 
 std::vector<CString> g_messages;
+int g_nAnswer = IDOK;
 int RecordMessage(LPCTSTR lpszText)
 {
     g_messages.push_back(lpszText);
-    return IDOK;
+    return g_nAnswer;
 }
 
 std::string Utf8(const CString& str)
@@ -48,10 +49,12 @@ protected:
     {
         m_strTexts = UseOwnTexts(L"MosaicPaletteTextTexts",
                                  "902;New palette\r\n1060;EMPTY %s\r\n"
-                                 "1061;REFUSED %s|%s|%s\r\n1062;BEYOND %s|%d|%s\r\n");
+                                 "1061;REFUSED %s|%s|%s\r\n1062;BEYOND %s|%d|%s\r\n"
+                                 "1460;LAYOUT\r\n1461;REPLACE %s\r\n");
         CVitrolanDoc::s_uiHooks = DocUiHooks();
         CVitrolanDoc::s_uiHooks.pfnMessageBox = RecordMessage;
         g_messages.clear();
+        g_nAnswer = IDOK;
         m_strProgram = NewTempFolder(L"MosaicPaletteText");
         m_doc.reset(new CVitrolanDoc);
         m_doc->m_programFolder = m_strProgram;
@@ -154,6 +157,27 @@ TEST_F(PaletteTextTest, ImportsTheSoundLinesAndNamesTheOthers)
          "Glass;Opal\n2000\nRed;R;255\nGrey;G;-1;300;128\nBlue;B;0;0;x\n;B;1;1;1\nGreen;V;0;255;0\n"
          "Pink;P;255;2.5;200\n",
          L"Glass", L"Glass_Opal", 2500, 160, {{L"Green", L"V", 0, 255, 0}}, L"2-6, 8"},
+        {"a name quoted over a line break, as the export writes it, is one colour",
+         "Glass;Opal\n2000;150\n\"Bleu\nnuit \"\"N\"\"\";BN;20;30;90\n\"\nVert\n\";V;0;200;0\n",
+         L"Glass", L"Glass_Opal", 2000, 150,
+         {{L"Bleu\r\nnuit \"N\"", L"BN", 20, 30, 90}, {L"\r\nVert\r\n", L"V", 0, 200, 0}}, NULL},
+        {"a stray quote opening a line swallows no colour line",
+         "Palette;Test\n2000;150\n\"Bleu nuit;BN;20;30;90\nVert;V;0;200;0\nRouge\";R;200;0;0\n",
+         L"Palette", L"Palette_Test", 2000, 150,
+         {{L"Vert", L"V", 0, 200, 0}, {L"Rouge\"", L"R", 200, 0, 0}}, L"3"},
+        {"a stray quote inside a line, closed over a line without separator",
+         "Palette;Test\n2000;150\nBleu;\"BN;20;30;90\nRouge\";R;200;0;0\nVert;V;0;200;0\n",
+         L"Palette", L"Palette_Test", 2000, 150,
+         {{L"Rouge\"", L"R", 200, 0, 0}, {L"Vert", L"V", 0, 200, 0}}, L"3"},
+        {"a quote that never closes",
+         "Palette;Test\n2000;150\nRouge;\"R;200;0;0\nVert;V;0;200;0\nBleu;\"B\n",
+         L"Palette", L"Palette_Test", 2000, 150, {{L"Vert", L"V", 0, 200, 0}}, L"3, 5"},
+        {"a stray quote in the header and in the sizes",
+         "\"Glass;Opal\n\"2000;150\nRed;R;1;2;3\n", L"", L"_", 2500, 160,
+         {{L"Red", L"R", 1, 2, 3}}, L"1-2"},
+        {"an unsound colour over two lines names both",
+         "Glass;Opal\n2000;150\n\"Bleu\nnuit\";BN;x;0;0\nRed;R;1;2;3\n", L"Glass", L"Glass_Opal",
+         2000, 150, {{L"Red", L"R", 1, 2, 3}}, L"3-4"},
     };
     for (const Case& c : cases)
     {
@@ -185,7 +209,8 @@ TEST_F(PaletteTextTest, ImportsTheSoundLinesAndNamesTheOthers)
         else
         {
             ASSERT_EQ(1u, g_messages.size());
-            EXPECT_EQ(L"REFUSED " + strSafeName + L"|" + strFile + L"|" + c.refused,
+            EXPECT_EQ(L"REFUSED " + strSafeName + L"|" + strFile + L"|" + c.refused +
+                          L"\n\nLAYOUT",
                       g_messages[0]);
         }
         DeleteFileW(PalettePath(strSafeName));
@@ -203,7 +228,7 @@ TEST_F(PaletteTextTest, ColoursBeyondTheLastOneAPaletteHoldsAreNamed)
     EXPECT_EQ(256, m_doc->m_tileColourCount);
     EXPECT_EQ(CString(L"C255"), m_doc->m_tilePalette.m_colourNames[255]);
     ASSERT_EQ(1u, g_messages.size());
-    EXPECT_EQ(CString(L"REFUSED Many_Colours|") + m_strProgram + L"many.csv|303\n\n"
+    EXPECT_EQ(CString(L"REFUSED Many_Colours|") + m_strProgram + L"many.csv|303\n\nLAYOUT\n\n"
                   L"BEYOND Many_Colours|256|259-302",
               g_messages[0]);
 }
@@ -224,7 +249,8 @@ TEST_F(PaletteTextTest, NothingIsImportedOrLeftBehindWhenTheImportCannotBeDone)
         CString path;
         bool bFrameworkReport;
     } cases[] = {
-        {"no colour", WriteText(L"empty.txt", "Glass;Opal\n2000;150\nRed;R;300;0;0\n"), false},
+        {"no colour", WriteText(L"nocolour.txt", "Glass;Opal\n2000;150\nRed;R;300;0;0\n"), false},
+        {"empty", WriteText(L"empty.txt", ""), false},
         {"unreadable", m_strProgram + L"missing.txt", true},
         {"target taken", WriteText(L"taken.txt", "Glass;Opal\n2000;150\nRed;R;255;0;0\n"), true},
     };
@@ -237,11 +263,64 @@ TEST_F(PaletteTextTest, NothingIsImportedOrLeftBehindWhenTheImportCannotBeDone)
         EXPECT_EQ(c.bFrameworkReport ? 1 : 0, MessageBoxAnswerer::s_nCount);
         EXPECT_EQ(c.bFrameworkReport ? 0u : 1u, g_messages.size());
         if (!c.bFrameworkReport && !g_messages.empty())
-            EXPECT_EQ(L"EMPTY " + c.path, g_messages[0]);
+            EXPECT_EQ(L"EMPTY " + c.path + L"\n\nLAYOUT", g_messages[0]);
         EXPECT_EQ(CString(L"Kept"), m_doc->m_tilePalette.m_name);
         EXPECT_EQ(CString(L"Old"), m_doc->m_tilePalette.m_colourNames[0]);
         EXPECT_EQ(1, m_doc->m_tileColourCount);
         EXPECT_TRUE(PaletteFiles().empty());
+    }
+}
+
+// A name longer than a file name may be is cut, at a whole character, to one whose ".pal"
+// file the file system keeps whole: 255 bytes of UTF-8.
+TEST_F(PaletteTextTest, ALongNameIsCutToAFileNameKeptWhole)
+{
+    const CString strQuote(L'\x201D');                // 3 bytes
+    const CString strSmile(L"\xD83D\xDE00");          // 4 bytes, a surrogate pair
+    const struct
+    {
+        const CString& strUnit;
+        int nKept;   // (255 - "Glass_" - ".pal") / bytes
+    } cases[] = {{strQuote, 81}, {strSmile, 61}};
+    for (const auto& c : cases)
+    {
+        CString strHeader = L"Glass;", strKept = L"Glass_";
+        for (int i = 0; i < 100; i++)
+            strHeader += c.strUnit;
+        for (int i = 0; i < c.nKept; i++)
+            strKept += c.strUnit;
+        ASSERT_TRUE(m_doc->ImportTilePaletteText(
+            WriteText(L"long.csv", Utf8(strHeader + L"\n2000;150\nRed;R;1;2;3\n"))));
+        EXPECT_EQ(strKept, m_doc->m_tilePalette.m_name);
+        EXPECT_EQ(std::vector<CString>{strKept + L".pal"}, PaletteFiles());
+        DeleteFileW(PalettePath(strKept));
+    }
+}
+
+// A palette file of the imported palette's name is replaced only when the user agrees:
+// declined, the file and the tile palette stay as they were.
+TEST_F(PaletteTextTest, AnImportAsksBeforeReplacingAPaletteFile)
+{
+    ASSERT_TRUE(m_doc->ImportTilePaletteText(
+        WriteText(L"first.csv", "Glass;Opal\n2000;150\nWhite;W;255;255;255\n")));
+    const CString strPal = PalettePath(L"Glass_Opal");
+    const std::vector<BYTE> before = ReadBytes(strPal);
+    const CString strSecond = WriteText(L"second.csv", "Glass;Opal\n2000;150\nRed;R;255;0;0\n");
+    for (int nAnswer : {IDCANCEL, IDOK})
+    {
+        SCOPED_TRACE(nAnswer);
+        g_messages.clear();
+        g_nAnswer = nAnswer;
+        EXPECT_EQ(nAnswer == IDOK, m_doc->ImportTilePaletteText(strSecond) != FALSE);
+        ASSERT_EQ(1u, g_messages.size());
+        EXPECT_EQ(L"REPLACE " + strPal, g_messages[0]);
+        std::unique_ptr<C2Palette> loaded(new C2Palette);
+        ASSERT_TRUE(loaded->LoadFromFile(strPal));
+        const LPCWSTR lpszName = nAnswer == IDOK ? L"Red" : L"White";
+        EXPECT_EQ(CString(lpszName), loaded->m_colourNames[0]);
+        EXPECT_EQ(CString(lpszName), m_doc->m_tilePalette.m_colourNames[0]);
+        if (nAnswer == IDCANCEL)
+            EXPECT_EQ(before, ReadBytes(strPal));
     }
 }
 
@@ -263,7 +342,8 @@ TEST_F(PaletteTextTest, ExportedTableReadsBackThroughCsvAndTheImport)
         {"line breaks, quotes and separators",
          {{L"Blue\r\nsky", L"B\"", 1, 2, 3},
           {L"Say \"hi\"", L";", 4, 5, 6},
-          {L"\"a;b\r\n\r\nc\r\n", L"\r\n", 7, 8, 9},
+          {L"\"a b\r\n\r\nc\r\n", L"\r\n", 7, 8, 9},
+          {L"a;b", L"", 1, 1, 1},
           {L"Last", L"L", 10, 11, 12}},
          false},
     };

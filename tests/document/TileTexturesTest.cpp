@@ -8,6 +8,7 @@
 #include "AfxPath.h"
 #include "DocPaths.h"
 #include "DocTestFiles.h"
+#include "FileDialogAnswerer.h"
 #include "LangText.h"
 #include "OpenCv.h"
 #include "Paving.h"
@@ -19,6 +20,11 @@ namespace
 {
 
 std::vector<CString>* g_pMessages = NULL;
+
+bool EndsWith(const CString& strText, const CString& strEnd)
+{
+    return !strEnd.IsEmpty() && strText.Right(strEnd.GetLength()) == strEnd;
+}
 
 int RecordMessage(LPCTSTR lpszText)
 {
@@ -66,6 +72,8 @@ protected:
         g_pMessages = &m_messages;
         CVitrolanDoc::s_uiHooks = DocUiHooks();
         CVitrolanDoc::s_uiHooks.pfnMessageBox = RecordMessage;
+        m_strTexts = UseOwnTexts(L"MosaicTextureTexts",
+                                 "908;UNREADABLE\r\n1040;MISSING %d, %s\r\n1041;TOO LARGE\r\n");
         m_folder = NewTempFolder(L"textures");
         m_doc.reset(new CountingDoc);
         CVitrolanDoc& d = *m_doc;
@@ -90,6 +98,7 @@ protected:
     {
         m_doc.reset();
         RemoveTree(m_folder);
+        RestoreSharedTexts(m_strTexts);
         CVitrolanDoc::s_uiHooks = DocUiHooks();
     }
 
@@ -165,6 +174,7 @@ protected:
     size_t HeldBytes() const { return TextureBytes() + m_doc->m_textureState.KeptPictureBytes(); }
 
     std::unique_ptr<CountingDoc> m_doc;
+    CString m_strTexts;
     CString m_folder;
     std::vector<CString> m_messages;
 };
@@ -181,7 +191,6 @@ TEST_F(TileTexturesTest, TilesShowTheirTextureScaledAndTurned)
     WriteTexture(2, 0, GradientTexture(n + 2, 99));
 
     EXPECT_TRUE(m_doc->LoadTileTextures(n));
-    EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(CTextureLoadState::CacheReady, m_doc->GetTextureReadiness(n));
     const CRasterImage picture = Render();
     for (int y = 0; y < n; y++)
@@ -211,42 +220,91 @@ TEST_F(TileTexturesTest, AGreyTextureGivesThreeEqualChannels)
             EXPECT_EQ(i * 9, texture.data[3 * i + channel]);
 }
 
-TEST_F(TileTexturesTest, MissingAndBrokenFilesAreReportedOnceAndDrawnPlain)
+// Missing and broken files are told in one box at the palette's first load, with every
+// missing file of the palette counted, and their tiles are drawn plain. No later load tells
+// of that palette again, whatever colours and shades the mosaic comes to need: such a load
+// comes from a reduction, a brush stroke or a plan. Another palette is told of once.
+TEST_F(TileTexturesTest, MissingAndBrokenFilesAreToldOncePerPaletteAndDrawnPlain)
 {
     const cv::Mat green = GradientTexture(n + 2, 150);
     WriteTexture(1, 0, green);
-    // Red's file is missing; blue's holds no picture.
+    // Red's files are missing; blue's first holds no picture.
     const CString strBroken = m_doc->TextureFilePath(kNames[2], 0);
     EnsureFolder(strBroken.Left(strBroken.ReverseFind(L'\\') + 1));
     WriteBytes(strBroken, "not a picture", 13);
 
     EXPECT_FALSE(m_doc->LoadTileTextures(n));
-    ASSERT_EQ(2u, m_messages.size());
-    CString strUnreadable;
-    strUnreadable.Format(L"%s : %s", (LPCTSTR)GetLangText(TXT_MSG_PICTURE_UNREADABLE),
-                         (LPCTSTR)strBroken);
-    EXPECT_EQ(strUnreadable, m_messages[0]);
-    CString strMissing;
-    strMissing.Format(GetLangText(TXT_MSG_TEXTURES_MISSING), 1,
-                      (LPCTSTR)m_doc->TextureFilePath(kNames[0], 1));
-    EXPECT_EQ(strMissing, m_messages[1]);
+    ASSERT_EQ(1u, m_messages.size());
+    // Ten shades of three colours, two of them there.
+    CString strExpected, strMissing;
+    strExpected.Format(L"%s : %s\n\n", (LPCTSTR)GetLangText(TXT_MSG_PICTURE_UNREADABLE),
+                       (LPCTSTR)strBroken);
+    strMissing.Format(GetLangText(TXT_MSG_TEXTURES_MISSING), 28,
+                      (LPCTSTR)m_doc->TextureFilePath(kNames[0], 0));
+    EXPECT_EQ(strExpected + strMissing, m_messages[0]);
 
     const CRasterImage picture = Render();
     EXPECT_TRUE(TileIsPlain(picture, 0, kColours[0]));
     EXPECT_TRUE(TileIsPlain(picture, 2, kColours[2]));
     EXPECT_EQ(Rgb(green.at<cv::Vec3b>(1, 1)), Pixel(picture, n, 0));
 
-    // Nothing is left to load, and a load again reports nothing new.
+    // Nothing is left to load; a load again, and one for a shade of green not drawn before,
+    // tell nothing.
     EXPECT_EQ(CTextureLoadState::CacheReady, m_doc->GetTextureReadiness(n));
     m_messages.clear();
     m_doc->LoadTileTextures(n);
+    m_doc->m_workingMap.SetCell(1, 0, 0, 0, 1, 1, 1, 1, 6, 0, 0, 0);
+    EXPECT_EQ(CTextureLoadState::CacheIncomplete, m_doc->GetTextureReadiness(n));
+    EXPECT_FALSE(m_doc->LoadTileTextures(n));
     EXPECT_TRUE(m_messages.empty());
-    // Closing forgets the failures: a file put there since is read by the next load.
+    // Closing forgets the failures, not what was told: a file put there since is read by
+    // the next load, in silence.
     m_doc->FreeTileTextures(PaletteShadeCount(PaletteKind10Shades));
     WriteTexture(0, 1, GradientTexture(n + 2, 50));
     EXPECT_EQ(CTextureLoadState::CacheStale, m_doc->GetTextureReadiness(n));
     m_doc->LoadTileTextures(n);
     EXPECT_FALSE(TileIsPlain(Render(), 0, kColours[0]));
+    EXPECT_TRUE(m_messages.empty());
+
+    SetPalette(L"Other-Glass", PaletteKind10Shades);
+    m_doc->LoadTileTextures(n);
+    m_doc->LoadTileTextures(n + 2);
+    ASSERT_EQ(1u, m_messages.size());
+    strMissing.Format(GetLangText(TXT_MSG_TEXTURES_MISSING), 30,
+                      (LPCTSTR)m_doc->TextureFilePath(kNames[0], 0));
+    EXPECT_EQ(strMissing, m_messages[0]);
+}
+
+// A palette saved under another name keeps its texture pictures, those of a colour renamed
+// in the table too, and finds them at once; the old palette keeps its own.
+TEST_F(TileTexturesTest, APaletteSavedUnderAnotherNameKeepsItsTextures)
+{
+    for (int c = 0; c < 3; c++)
+        for (int h = 0; h < 10; h++)
+            WriteTexture(c, h, GradientTexture(n + 2, 10 * c + h));
+    CVitrolanDoc& d = *m_doc;
+    d.m_tileColourCount = 3;
+    d.NoteTextureNames();
+    ASSERT_TRUE(d.LoadTileTextures(n));
+    const CRasterImage before = Render();
+    d.m_tilePalette.m_colourNames[1] = L"Vert";
+    {
+        FileDialogAnswerer save(m_folder + L"Palettes\\My-Glass.pal");
+        d.OnSaveTilePalette();
+        EXPECT_EQ(1, FileDialogAnswerer::s_nAnswered);
+    }
+    ASSERT_EQ(CString(L"My-Glass"), d.m_tilePalette.m_name);
+    EXPECT_EQ(PaletteKind10Shades, d.m_tilePalette.m_paletteKind);
+    for (int h = 0; h < 10; h++)
+    {
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(d.TextureFilePath(L"Vert", h)));
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES,
+                  GetFileAttributesW(m_folder + L"Palettes\\TestGlass\\G\\1.bmp"));
+    }
+    EXPECT_TRUE(d.LoadTileTextures(n));
+    EXPECT_TRUE(m_messages.empty());
+    const CRasterImage after = Render();
+    EXPECT_EQ(0, memcmp(before.data, after.data, 3 * (size_t)before.width * before.height));
 }
 
 TEST_F(TileTexturesTest, TexturesAndSquaresStayWithinTheMemoryBound)
@@ -262,7 +320,7 @@ TEST_F(TileTexturesTest, TexturesAndSquaresStayWithinTheMemoryBound)
     EXPECT_LE(HeldBytes(), m_doc->m_textureState.m_budget);
     EXPECT_GT(TextureBytes(), 0u);
     ASSERT_EQ(1u, m_messages.size());
-    EXPECT_EQ(GetLangText(TXT_MSG_TEXTURES_TOO_LARGE), m_messages[0]);
+    EXPECT_TRUE(EndsWith(m_messages[0], GetLangText(TXT_MSG_TEXTURES_TOO_LARGE)));
     // What does not fit is not asked for again at this size.
     EXPECT_EQ(CTextureLoadState::CacheReady, m_doc->GetTextureReadiness(n));
     const CRasterImage picture = Render();
@@ -293,7 +351,7 @@ TEST_F(TileTexturesTest, ATexturePastTheBoundIsRefusedByItsHeader)
 
     EXPECT_FALSE(m_doc->LoadTileTextures(n));
     ASSERT_EQ(1u, m_messages.size());
-    EXPECT_EQ(GetLangText(TXT_MSG_TEXTURES_TOO_LARGE), m_messages[0]);
+    EXPECT_TRUE(EndsWith(m_messages[0], GetLangText(TXT_MSG_TEXTURES_TOO_LARGE)));
     const CRasterImage picture = Render();
     EXPECT_FALSE(TileIsPlain(picture, 0, kColours[0]));
     EXPECT_TRUE(TileIsPlain(picture, 1, kColours[1]));
@@ -363,7 +421,6 @@ TEST_F(TileTexturesTest, KeptPicturesGiveWayWithinTheMemoryBound)
 
     SetPalette(L"Other-Glass", PaletteKind10Shades);
     EXPECT_TRUE(m_doc->LoadTileTextures(n));
-    EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(3 * nPicture + 3 * nSquare, TextureBytes());
     EXPECT_LE(HeldBytes(), m_doc->m_textureState.m_budget);
     // Back to the first palette, whose pictures gave way: read again, still within the bound.

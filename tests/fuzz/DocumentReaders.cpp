@@ -1,11 +1,15 @@
 // ".ms2" documents and older ".mos" mosaics opened through the document, as the program
-// opens them: one document for every input, as the program keeps one.
+// opens them: one document for every input, as the program keeps one; and text palettes
+// imported by a document of their own.
 #include "Readers.h"
 
 #include <string.h>
 
+#include <memory>
+
 #include "DocPaths.h"
 #include "Paving.h"
+#include "TextPalette.h"
 #include "VitrolanDoc.h"
 
 namespace fuzz
@@ -557,6 +561,151 @@ void MosSeeds(std::vector<Seed>& seeds)
 Outcome RunMosInDocument(const CString& strPath)
 {
     return OpenInDocument(strPath);
+}
+
+// ---- Text palettes, imported into the tile palette and a ".pal" file ----------------------
+
+namespace
+{
+
+// The document that imports, with a program folder of its own whose "Palettes" holds no
+// file between inputs. The hooks are the shared document's.
+CVitrolanDoc& ImportingDocument()
+{
+    static CVitrolanDoc* s_pDoc = NULL;
+    if (s_pDoc == NULL)
+    {
+        SharedDocument();
+        s_pDoc = new CVitrolanDoc;
+        s_pDoc->m_programFolder = ProgramFolder() + L"text-palettes\\";
+        CreateDirectoryW(s_pDoc->m_programFolder, NULL);
+    }
+    return *s_pDoc;
+}
+
+// Removes the files of the import's "Palettes"; their names.
+std::vector<CString> TakePaletteFiles(const CVitrolanDoc& d)
+{
+    std::vector<CString> names;
+    const CString strFolder = d.m_programFolder + L"Palettes\\";
+    WIN32_FIND_DATAW data;
+    HANDLE hFind = FindFirstFileW(strFolder + L"*", &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        {
+            names.push_back(data.cFileName);
+            DeleteFileW(strFolder + data.cFileName);
+        }
+    while (FindNextFileW(hFind, &data));
+    FindClose(hFind);
+    return names;
+}
+
+// A text over line ends one of whose lines holds the separator: the mark of a stray quote
+// that swallowed whole lines of the file.
+bool HoldsSwallowedLines(const CString& strText)
+{
+    if (strText.Find(L'\n') < 0)
+        return false;
+    for (int iStart = 0; iStart <= strText.GetLength();)
+    {
+        int iEnd = strText.Find(L'\n', iStart);
+        if (iEnd < 0)
+            iEnd = strText.GetLength();
+        if (strText.Mid(iStart, iEnd - iStart).Find(L';') >= 0)
+            return true;
+        iStart = iEnd + 1;
+    }
+    return false;
+}
+
+// What an import that succeeded must leave: a tile palette of its colours, tidy after them,
+// none of them made of lines of the file, and the same palette in its file.
+std::string CheckImportedPalette(CVitrolanDoc& d, const std::vector<CString>& files)
+{
+    const C2Palette& p = d.m_tilePalette;
+    const int n = d.m_tileColourCount;
+    if (!InRange(n, 1, C2Palette::ColourCount))
+        return "imported " + std::to_string(n) + " colours";
+    for (int i = 0; i < C2Palette::ColourCount; i++)
+    {
+        CString strName = p.m_colourNames[i];
+        const bool bBlank = strName.Trim().IsEmpty();
+        const PaletteEntry& e = p.m_colours[i];
+        if (i < n && bBlank)
+            return "colour " + std::to_string(i) + " has no name";
+        if (i >= n && (!p.m_colourNames[i].IsEmpty() || !p.m_symbols[i].IsEmpty() ||
+                       e.peRed != 0 || e.peGreen != 0 || e.peBlue != 0))
+            return "entry " + std::to_string(i) + " after the colours is not black and empty";
+        if (HoldsSwallowedLines(p.m_colourNames[i]) || HoldsSwallowedLines(p.m_symbols[i]))
+            return "colour " + std::to_string(i) + " holds lines with separators: " +
+                   Narrow(p.m_colourNames[i].Left(60));
+    }
+    if (!InRange(p.m_tileSize, 1, MaxLength) || !InRange(p.m_jointWidth, 0, MaxLength))
+        return "sizes " + std::to_string(p.m_tileSize) + ", " + std::to_string(p.m_jointWidth);
+    const CString strFile = p.m_name + L".pal";
+    if (files.size() != 1 || files[0] != strFile)
+        return "the palette folder holds " + std::to_string(files.size()) + " files (" +
+               (files.empty() ? std::string() : Narrow(files[0])) + "), not " + Narrow(strFile);
+    return std::string();
+}
+
+}   // namespace
+
+void TextPaletteSeeds(std::vector<Seed>& seeds)
+{
+    auto utf8 = [](const char* psz) { return Bytes(psz, psz + strlen(psz)); };
+    seeds.push_back({"example", utf8("Glass;Opal\r\n2000;150\r\nWhite;W;255;255;255\r\n"
+                                     "Night blue;NB;20;30;90\r\n")});
+    seeds.push_back({"utf8-sign-quoted",
+                     utf8("\xEF\xBB\xBF\"Verre; op\xC3\xA9rale\";\"Lot \"\"A\"\"\"\n 2000 ; 150\n\n"
+                          "\"Blue; dark\";\";\";1;2;3;\n\"Bleu\nnuit\";B;4;5;6\nRed;R;255\n")});
+    seeds.push_back({"stray-quote", utf8("Palette;Test\n2000;150\n\"Bleu nuit;BN;20;30;90\n"
+                                         "Vert;V;0;200;0\nRouge\";R;200;0;0\nGris;G;9;9;9\n")});
+    // 8-bit text in the code page, as older spreadsheets write it.
+    seeds.push_back({"ansi", utf8("Verre;Nuances\n1500;100\nVert \xE9meraude;E;0;200;100\n"
+                                  "\"Rose \"\"th\xE9\"\"\";R;230;150;160\n")});
+    // The program's own export of a palette with names over several lines.
+    std::unique_ptr<C2Palette> palette(new C2Palette);
+    palette->m_name = L"Export";
+    palette->m_description = L"Exported \u00E0 la main";
+    const LPCWSTR kNames[] = {L"Blue\r\nsky", L"Say \"hi\"", L"\u03a8\u03b7\u03c6\u03af\u03b4\u03b1",
+                              L"Last\r\n\r\n"};
+    for (int i = 0; i < 4; i++)
+    {
+        palette->m_colourNames[i] = kNames[i];
+        palette->m_symbols[i].Format(L"%c", L'A' + i);
+        palette->m_colours[i] = {(BYTE)(60 * i), (BYTE)(250 - 60 * i), 128, 1};
+    }
+    // Written with the line ends of the file, inside quoted names too.
+    CString strExport = CTextPalette::Format(*palette);
+    strExport.Replace(L"\n", L"\r\n");
+    std::string text = Narrow(strExport);
+    seeds.push_back({"export", Bytes(text.begin(), text.end())});
+    // UTF-16 with its sign.
+    Bytes utf16 = {0xFF, 0xFE};
+    const BYTE* pText = (const BYTE*)strExport.GetString();
+    utf16.insert(utf16.end(), pText, pText + (size_t)strExport.GetLength() * sizeof(WCHAR));
+    seeds.push_back({"export-utf16", utf16});
+}
+
+Outcome RunTextPaletteImport(const CString& strPath)
+{
+    CVitrolanDoc& d = ImportingDocument();
+    const uint64_t nBefore = HashPalette(d.m_tilePalette);
+    const int nCountBefore = d.m_tileColourCount;
+    Outcome outcome;
+    outcome.loaded = d.ImportTilePaletteText(strPath) != FALSE;
+    const std::vector<CString> files = TakePaletteFiles(d);
+    if (outcome.loaded)
+        outcome.fault = CheckImportedPalette(d, files);
+    else if (HashPalette(d.m_tilePalette) != nBefore || d.m_tileColourCount != nCountBefore)
+        outcome.fault = "refused, but the tile palette changed";
+    else if (!files.empty())
+        outcome.fault = "refused, but left " + Narrow(files[0]) + " in the palette folder";
+    return outcome;
 }
 
 }   // namespace fuzz

@@ -77,6 +77,8 @@ void PrepareLangTextMerge(const CString& strFolder);
 Outcome RunLangTextMerge(const CString& strPath);
 void TextSeeds(std::vector<Seed>& seeds);
 Outcome RunStdioText(const CString& strPath);
+void TextPaletteSeeds(std::vector<Seed>& seeds);
+Outcome RunTextPaletteImport(const CString& strPath);
 
 }   // namespace fuzz
 

@@ -4,6 +4,7 @@
 // colour reduction, the kept mosaic, the laying plan and the picture export.
 #include "MosaicTest.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "document/DocTestFiles.h"
 #include "ExportPicture.h"
 #include "FileDialogAnswerer.h"
+#include "GridCtrl2.h"
 #include "LangText.h"
 #include "MessageBoxAnswerer.h"
 #include "Paving.h"
@@ -125,6 +127,42 @@ void PressOk(HWND hWnd)
     ShowWindow(hWnd, SW_HIDE);
     PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hWnd, IDOK));
 }
+
+// The colour choice of the reduction: every tile colour, and OK.
+void ChooseEveryColour(HWND hWnd)
+{
+    SendMessageW(hWnd, WM_COMMAND, MAKEWPARAM(IDC_SELECT_ALL, BN_CLICKED),
+                 (LPARAM)GetDlgItem(hWnd, IDC_SELECT_ALL));
+    PressOk(hWnd);
+}
+
+// Every box of the program's own message box that shows while it lives is noted with its
+// text and answered with the button given.
+class MessageRecorder : public DialogAnswerer<MessageRecorder>
+{
+public:
+    explicit MessageRecorder(int nButton = IDOK) : DialogAnswerer(30)
+    {
+        s_nButton = nButton;
+        s_texts.clear();
+    }
+
+    static inline int s_nButton = IDOK;
+    static inline std::vector<CString> s_texts;
+
+    static BOOL OnDialog(HWND hWnd)
+    {
+        if (GetDlgItem(hWnd, IDC_MESSAGE_TEXT) == NULL)
+            return FALSE;
+        WCHAR szText[2048] = {};
+        GetDlgItemTextW(hWnd, IDC_MESSAGE_TEXT, szText, ARRAYSIZE(szText));
+        s_texts.push_back(szText);
+        ShowWindow(hWnd, SW_HIDE);
+        PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(s_nButton, BN_CLICKED),
+                     (LPARAM)GetDlgItem(hWnd, s_nButton));
+        return TRUE;
+    }
+};
 
 // The one file the pattern finds; empty when there is none.
 CString FoundFile(const CString& strFolder, LPCWSTR lpszPattern)
@@ -349,6 +387,131 @@ TEST_F(NewUserRoad, SaveThePaletteWritesAFileTheMenuLists)
     }
     EXPECT_TRUE(Exists(m_strProgram + L"Palettes\\Mine.pal"));
     EXPECT_EQ(1u, ListedPalettes().count(L"Mine"));
+}
+
+// Saving the tile palette onto a palette file there is asks first: Cancel leaves the
+// shipped file as it was, OK replaces it.
+TEST_F(NewUserRoad, SaveThePaletteOverAShippedFileAsksFirst)
+{
+    StartWith(m_strPhotograph);
+    ASSERT_EQ(CString(L"Ceramique-Mate.pal"), Doc()->palettefile);
+    const CString strShipped = m_strProgram + L"Palettes\\Verre-Nuances.pal";
+    const std::vector<BYTE> before = ReadBytes(strShipped);
+    CString strQuestion;
+    strQuestion.Format(GetLangText(TXT_ASK_REPLACE_PALETTE_FILE), (LPCTSTR)strShipped);
+    for (int nButton : {IDCANCEL, IDOK})
+    {
+        SCOPED_TRACE(nButton);
+        FileDialogAnswerer save(strShipped);
+        MessageRecorder answer(nButton);
+        Command(ID_PALETTE_SAVE_FILE);
+        EXPECT_EQ(1, FileDialogAnswerer::s_nAnswered);
+        EXPECT_EQ(std::vector<CString>{strQuestion}, MessageRecorder::s_texts);
+        if (nButton == IDCANCEL)
+            EXPECT_EQ(before, ReadBytes(strShipped));
+    }
+    std::unique_ptr<C2Palette> saved(new C2Palette);
+    ASSERT_TRUE(saved->LoadFromFile(strShipped));
+    EXPECT_EQ(Doc()->m_tilePalette.m_colourNames[0], saved->m_colourNames[0]);
+}
+
+// An edit of the palette table shows on the tile bar as soon as the table is left with OK,
+// whether the palette is saved or not.
+TEST_F(NewUserRoad, ThePaletteTablesEditShowsOnTheTileBarAtOnce)
+{
+    StartWith(m_strPhotograph);
+    const UINT nItem = PaletteItem(L"Verre-Nuances");
+    ASSERT_NE(0u, nItem);
+    {
+        DialogSteps table({{IDC_PALETTE_GRID, [this](HWND hWnd) {
+                                CGridCtrl2* pGrid = Doc()->m_paletteGrid;
+                                pGrid->SetItemText(1, CGridCtrl2::COL_RED, L"10");
+                                pGrid->SetItemText(1, CGridCtrl2::COL_GREEN, L"200");
+                                pGrid->SetItemText(1, CGridCtrl2::COL_BLUE, L"30");
+                                PressOk(hWnd);
+                            }}});
+        FileDialogAnswerer notSaved(L"");
+        Command(nItem);
+        EXPECT_EQ(1, DialogSteps::s_nDone);
+        EXPECT_EQ(1, FileDialogAnswerer::s_nAnswered);
+    }
+    EXPECT_EQ(1, Doc()->m_tilePaletteModified);
+    ExpectTileBarShowsTheTilePalette();
+    const CPoint pt = TileButtonPoint(0);
+    EXPECT_EQ(RGB(10, 200, 30), PixelAt(CaptureScreen(), pt.x, pt.y));
+    // The edit is not kept: closing asks, and is told no.
+    MessageRecorder noSave(IDCANCEL);
+    Quit();
+}
+
+// The shipped palettes' textures are all there: a palette started with, and saved under
+// a name of the user's, shows them without a word, and keeps them under its new name.
+// With the textures of the palette gone, the user is told once, at the start, of every
+// missing picture: never again while reducing, painting or exporting.
+TEST_F(NewUserRoad, TexturesFollowASavedPaletteAndMissingOnesAreToldOnce)
+{
+    {
+        MessageRecorder messages;
+        StartWith(m_strPhotograph);
+        ASSERT_EQ(1, Doc()->m_texturedTiles);
+        ASSERT_GE(Doc()->m_tilePalette.m_paletteKind, 1);
+        {
+            FileDialogAnswerer save(m_strProgram + L"Palettes\\Mine.pal");
+            Command(ID_PALETTE_SAVE_FILE);
+            EXPECT_EQ(1, FileDialogAnswerer::s_nAnswered);
+        }
+        ASSERT_EQ(CString(L"Mine"), Doc()->m_tilePalette.m_name);
+        View()->Invalidate();
+        Pump();
+        EXPECT_TRUE(MessageRecorder::s_texts.empty())
+            << CStringA(MessageRecorder::s_texts.front()).GetString();
+    }
+    int nNamed = 0;
+    for (int i = 0; i < Doc()->m_tileColourCount; i++)
+    {
+        const CString& strName = Doc()->m_tilePalette.m_colourNames[i];
+        if (strName.IsEmpty())
+            continue;
+        nNamed++;
+        EXPECT_TRUE(Exists(m_strProgram + L"Palettes\\Mine\\" + strName + L"\\1.bmp"))
+            << CStringA(strName).GetString();
+    }
+    ASSERT_GT(nNamed, 3);
+    Quit();
+
+    RemoveTree(m_strProgram + L"Palettes\\CeramiqueMate\\");
+    ForgetEarlierStarts();
+    MessageRecorder messages;
+    StartWith(m_strPhotograph);
+    ASSERT_EQ(CString(L"Ceramique-Mate.pal"), Doc()->palettefile);
+    CString strMissing;
+    strMissing.Format(GetLangText(TXT_MSG_TEXTURES_MISSING), nNamed,
+                      (LPCTSTR)Doc()->TextureFilePath(Doc()->m_tilePalette.m_colourNames[0], 0));
+    EXPECT_EQ(std::vector<CString>{strMissing}, MessageRecorder::s_texts);
+
+    {
+        DialogSteps choice({{IDC_SELECT_GRID, ChooseEveryColour}});
+        Command(ID_PROCESS_REDUCE_COLOURS);
+        EXPECT_EQ(1, DialogSteps::s_nDone);
+    }
+    Command(ID_VIEW_ZOOM_IN);
+    Command(ID_TOOL_BRUSH);
+    for (int k = 0; k < 4; k++)
+    {
+        Command(CMainFrame::ID_TILE_BUTTON_FIRST + 5 + k);
+        const LPARAM lPoint = MAKELPARAM(10 + 20 * k, 10 + 10 * k);
+        View()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+        View()->SendMessage(WM_LBUTTONUP, 0, lPoint);
+        Pump();
+    }
+    CPdfOpenRecorder pictures(m_strFolder + L"opened-jpg.txt", L".jpg");
+    {
+        DialogSteps picture({{IDC_EXPORT_FILE_TYPE, PressOk}});
+        Command(ID_FILE_EXPORT_MOSAIC);
+        EXPECT_EQ(1, DialogSteps::s_nDone);
+    }
+    EXPECT_FALSE(FoundFile(m_strFolder, L"softwaves_E*.jpg").IsEmpty());
+    EXPECT_EQ(1u, MessageRecorder::s_texts.size());
 }
 
 // A photograph at the starting zoom leaves no room for joints; a new mosaic with room shows
@@ -665,12 +828,7 @@ TEST_P(NewUserSession, FromAPhotographToTheTilesOfAPalette)
 
     // Every tile colour allowed: the mosaic has only tile colours, and the view shows them.
     {
-        DialogSteps choice({{IDC_SELECT_GRID, [](HWND hWnd) {
-                                 SendMessageW(hWnd, WM_COMMAND,
-                                              MAKEWPARAM(IDC_SELECT_ALL, BN_CLICKED),
-                                              (LPARAM)GetDlgItem(hWnd, IDC_SELECT_ALL));
-                                 PressOk(hWnd);
-                             }}});
+        DialogSteps choice({{IDC_SELECT_GRID, ChooseEveryColour}});
         Command(ID_PROCESS_REDUCE_COLOURS);
         EXPECT_EQ(1, DialogSteps::s_nDone);
     }
