@@ -27,6 +27,7 @@
 #include "ProgramSession.h"
 #include "RunningMainFrame.h"
 #include "SavedLanguageValue.h"
+#include "ShellTargets.h"
 #include "TextIds.h"
 #include "VitrolanDoc.h"
 #include "VitrolanView.h"
@@ -906,3 +907,145 @@ INSTANTIATE_TEST_SUITE_P(Roads, NewUserSession,
                          });
 
 }   // namespace
+
+// ---- Pictures for the manual ---------------------------------------------------------------
+
+namespace
+{
+
+// A sunset over the sea, drawn soft like a photograph, to be made into a mosaic: the sun
+// stands in the first grid, so that the laying plan's first page shows several colours.
+void WriteSunset(const CString& strPath)
+{
+    cv::Mat picture(64, 96, CV_8UC3);
+    for (int y = 0; y < picture.rows; y++)
+    {
+        const double t = std::min(1.0, y / 40.0);
+        const cv::Vec3b sky((uchar)(210 - 130 * t), (uchar)(140 + 20 * t), (uchar)(70 + 170 * t));
+        for (int x = 0; x < picture.cols; x++)
+            picture.at<cv::Vec3b>(y, x) = sky;
+    }
+    cv::circle(picture, cv::Point(13, 12), 9, cv::Scalar(40, 190, 250), cv::FILLED);
+    cv::rectangle(picture, cv::Rect(0, 40, 96, 14), cv::Scalar(150, 95, 35), cv::FILLED);
+    cv::rectangle(picture, cv::Rect(0, 46, 96, 8), cv::Scalar(110, 60, 25), cv::FILLED);
+    cv::rectangle(picture, cv::Rect(0, 54, 96, 10), cv::Scalar(120, 195, 230), cv::FILLED);
+    cv::GaussianBlur(picture, picture, cv::Size(3, 3), 0.8);
+    cv::imwrite(UnixPath(strPath), picture);
+}
+
+// The rectangle of the screen that the window covers, painted first.
+cv::Mat WindowPicture(HWND hWnd)
+{
+    RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN |
+                                       RDW_UPDATENOW);
+    const cv::Mat screen = CaptureScreen();
+    CRect rect;
+    GetWindowRect(hWnd, &rect);
+    rect.IntersectRect(rect, CRect(0, 0, screen.cols, screen.rows));
+    return screen(cv::Rect(rect.left, rect.top, rect.Width(), rect.Height())).clone();
+}
+
+}   // namespace
+
+// Not a test: tools/make-manual-pictures.sh runs it to write the manual's pictures of the
+// program into the folder named by MOSAIC_MANUAL_PICTURES, one folder per language, and the
+// pictures that no language changes (the paving patterns, the toolbar) beside them.
+TEST_F(NewUserRoad, DISABLED_PicturesForTheManual)
+{
+    const char* pszOut = getenv("MOSAIC_MANUAL_PICTURES");
+    ASSERT_TRUE(pszOut != NULL && *pszOut != 0) << "MOSAIC_MANUAL_PICTURES names no folder";
+    const std::string out = std::string(pszOut) + "/";
+    // A folder whose name the pictures may show.
+    const CString strMosaics = L"C:\\Mosaics\\";
+    CreateDirectoryW(strMosaics, NULL);
+    SetCurrentDirectoryW(strMosaics);
+    const CString strSunset = strMosaics + L"sunset.png";
+    WriteSunset(strSunset);
+    // The plans are written, not shown.
+    CShellTargets shown;
+
+    for (const auto& language : {std::make_pair(kEnglishUs, std::string("en")),
+                                 std::make_pair(kFrench, std::string("fr"))})
+    {
+        const std::string folder = out + language.second + "/";
+        CString strFolder = CString(L"Z:") + CString(folder.c_str());
+        strFolder.Replace(L"/", L"\\");
+        CreateDirectoryW(strFolder, NULL);
+        auto keep = [&](const std::string& name, const cv::Mat& picture) {
+            ASSERT_TRUE(cv::imwrite(folder + name + ".png", picture)) << folder << name;
+        };
+        auto keepDialog = [&](const std::string& name, int nControl, UINT nCommand,
+                              int nButton = IDCANCEL) {
+            DialogSteps steps({{nControl, [&](HWND hWnd) {
+                                    keep(name, WindowPicture(hWnd));
+                                    ShowWindow(hWnd, SW_HIDE);
+                                    PostMessageW(hWnd, WM_COMMAND, nButton, 0);
+                                }}});
+            Command(nCommand);
+            EXPECT_EQ(1, DialogSteps::s_nDone) << name;
+        };
+
+        ForgetEarlierStarts();
+        UseLanguage(language.first);
+        StartWith(strSunset);
+        CMainFrame* pFrame = Frame();
+        pFrame->ShowWindow(SW_RESTORE);
+        pFrame->MoveWindow(0, 0, 1000, 720);
+        Pump();
+
+        keepDialog("reduce-colours", IDC_SELECT_GRID, ID_PROCESS_REDUCE_COLOURS);
+        {
+            DialogSteps choice({{IDC_SELECT_GRID, ChooseEveryColour}});
+            Command(ID_PROCESS_REDUCE_COLOURS);
+        }
+        while (Doc()->m_tileSize < 8)
+            Command(ID_VIEW_ZOOM_IN);
+        keep("window", WindowPicture(pFrame->m_hWnd));
+
+        if (language.first == kEnglishUs)
+        {
+            keep("../toolbar", WindowPicture(pFrame->m_wndToolBar.m_hWnd));
+            const UINT patterns[] = {ID_PAVING_SQUARES,   ID_PAVING_DIAMONDS,
+                                     ID_PAVING_CIRCLES,   ID_PAVING_TRIANGLES,
+                                     ID_PAVING_HEXAGONS,  ID_PAVING_SCALES_1,
+                                     ID_PAVING_SCALES_2,  ID_PAVING_CROSSED_JOINTS};
+            for (int i = 0; i < 8; i++)
+            {
+                Command(patterns[i]);
+                while (Doc()->m_tileSize < 16)
+                    Command(ID_VIEW_ZOOM_IN);
+                const cv::Mat view = WindowPicture(View()->m_hWnd);
+                keep("../paving-" + std::to_string(i),
+                     view(cv::Rect(2, 2, std::min(240, view.cols - 4), std::min(150, view.rows - 4))));
+            }
+            Command(ID_PAVING_SQUARES);
+            while (Doc()->m_tileSize > 8)
+                Command(ID_VIEW_ZOOM_OUT);
+        }
+
+        keepDialog("configuration", IDC_CONFIG_TILE_SIZE, ID_MOSAIC_CONFIGURATION);
+        keepDialog("preferences", IDC_PREFS_MILLIMETRES, ID_FILE_PREFERENCES);
+        keepDialog("information", IDC_INFO_GRID, ID_MOSAIC_INFORMATION);
+        keepDialog("export-picture", IDC_EXPORT_FILE_TYPE, ID_FILE_EXPORT_MOSAIC);
+        keepDialog("rows-columns", IDC_LC_TOP, ID_EDIT_ADD_ROWS_COLUMNS);
+        keepDialog("palette-table", IDC_PALETTE_GRID, PaletteItem(L"Ceramique-Mate"));
+
+        // The laying plan: its options, then the PDF it writes, kept for the script to show.
+        {
+            DialogSteps plan({{IDC_MESSAGE_TEXT, PressOk},
+                              {IDC_PRINT_RULERS, [&](HWND hWnd) {
+                                   keep("plan-options", WindowPicture(hWnd));
+                                   PressOk(hWnd);
+                               }}});
+            Command(ID_MOSAIC_PRINT_GRIDS);
+            EXPECT_EQ(2, DialogSteps::s_nDone);
+        }
+        const CString strPlan = FoundFile(m_strProgram + L"Plans\\", L"Plan_sunset_*.pdf");
+        ASSERT_FALSE(strPlan.IsEmpty());
+        ASSERT_TRUE(CopyFileW(strPlan, strFolder + L"plan.pdf", FALSE));
+        RemoveTree(m_strProgram + L"Plans\\");
+        Quit();
+    }
+    SetCurrentDirectoryW(m_strFolder);
+    RemoveTree(strMosaics);
+}
