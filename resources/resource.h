@@ -156,6 +156,7 @@
 #define IDS_PICTURE_TYPE_JPEG    33080
 #define IDS_PICTURE_TYPE_PNG     33081
 #define IDS_PICTURE_TYPE_WEBP    33082
+#define IDS_LANGUAGE_PROMPT      33083   // the prompt of every item of the Language menu
 
 // Dialog templates of the program (dialogs-program.rc) and their controls. Control ids are
 // local to a template: the same number serves different controls in different dialogs.

@@ -9,6 +9,7 @@ packages=(
   xvfb xauth x11-utils fonts-crosextra-carlito fonts-dejavu-core fonts-wine
   googletest libgtest-dev libbenchmark-dev
   poppler-utils qpdf libxml2-utils ghostscript xdg-utils locales
+  pandoc weasyprint
   cmake ninja-build g++ ccache
 )
 

@@ -91,7 +91,7 @@ ls "$(prefix_of busy)"/.mosaic-printer-* >/dev/null 2>&1 && fail "a printer that
 echo 0 >"$stubs/regedit-fails"
 start busy || fail "the start after a failed printer failed: $(cat "$dir/said")"
 ls "$(prefix_of busy)"/.mosaic-printer-* >/dev/null 2>&1 || fail "the next start did not set the printer up"
-[ -f "$(prefix_of busy)/.mosaic-associations-1" ] || fail "the next start did not set the associations up"
+[ -f "$(prefix_of busy)/.mosaic-associations-2" ] || fail "the next start did not set the associations up"
 
 touch "$stubs/regedit-writes-nothing"
 start silent || fail "an import that wrote nothing stopped the start"

@@ -171,9 +171,10 @@ EOF
 
 # Gives the prefix (once) file associations that hand the program's outputs and the files it
 # opens for the user (PDF, spreadsheet tables, texts, pictures, XML) to the desktop's viewer
-# through winebrowser and xdg-open. A fresh prefix opens only PDF files that way.
+# through winebrowser and xdg-open, the help pages among them. A fresh prefix opens only PDF
+# files that way.
 add_desktop_file_associations() {
-  local stamp="$WINEPREFIX/.mosaic-associations-1"
+  local stamp="$WINEPREFIX/.mosaic-associations-2"
   [ -f "$stamp" ] && return 0
   mkdir -p "$WINEPREFIX/drive_c/windows/temp" || return 1
   local reg="$WINEPREFIX/drive_c/windows/temp/mosaic-associations.reg"
@@ -182,7 +183,7 @@ add_desktop_file_associations() {
     printf '[HKEY_CLASSES_ROOT\\Mosaic.DesktopViewer\\shell\\open\\command]\n'
     printf '@="\\"C:\\\\windows\\\\system32\\\\winebrowser.exe\\" \\"%%1\\""\n\n'
     local ext
-    for ext in pdf csv txt xml png jpg jpeg webp tif tiff bmp; do
+    for ext in pdf csv txt xml png jpg jpeg webp tif tiff bmp htm html; do
       printf '[HKEY_CLASSES_ROOT\\.%s]\n@="Mosaic.DesktopViewer"\n\n' "$ext"
     done
   } >"$reg" || return 1

@@ -315,7 +315,8 @@ TEST_F(MainWindowTest, TheHelpMenuOpensTheWebSiteForumAndCommandsPage)
     Command(ID_HELP_USERS_FORUM);
     EXPECT_EQ((std::vector<CString>{strSite, strForum}), g_shellTargets);
 
-    // The pages are not shipped with the program: the user is told which one is missing.
+    // A page missing beside the program (this test's folder holds none): the user is told
+    // which one.
     MessageBoxAnswerer answerer;
     Command(ID_HELP_COMMANDS);
     EXPECT_EQ(2u, g_shellTargets.size());
