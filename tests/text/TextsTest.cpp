@@ -207,6 +207,18 @@ TEST_F(TextsTest, EveryNumberLookedUpInTheSourcesIsInBothFiles)
     }
 }
 
+// The program has one name in every text.
+TEST_F(TextsTest, TextsNameTheProgramMosaic)
+{
+    for (const LangFile* pFile : {s_french, s_english})
+        for (const auto& entry : pFile->texts)
+        {
+            CString strText(entry.second);
+            strText.MakeLower();
+            EXPECT_EQ(-1, strText.Find(L"vitrolan")) << entry.first;
+        }
+}
+
 TEST_F(TextsTest, ShippedFilesAreReadByTheLoader)
 {
     CSavedLanguageValue savedNew(L"Software\\Orbalith");
