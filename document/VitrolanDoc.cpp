@@ -283,6 +283,12 @@ void CVitrolanDoc::SetUnitTexts()
     m_unitTextLong = GetLangText(unites == 0 ? TXT_UNIT_METRES : TXT_UNIT_FEET);
 }
 
+void CVitrolanDoc::OnLanguageChanged()
+{
+    SetUnitTexts();
+    SetUndoItem(m_undoItemTextId);
+}
+
 void CVitrolanDoc::SetDisplayColours(BOOL bKeepCustomJoint, BOOL bKeepCustomBackground)
 {
     SetDisplayColours(CDocProfileSection(GetSettingsSection()), bKeepCustomJoint,

@@ -98,6 +98,17 @@ const TextOfCommand kCommandTexts[] = {
 // The popup titles of the menu bar, by position.
 const UINT kBarTexts[] = {10, 11, 12, 13, 15, 16, 17, 18};
 
+// The titles of the popups inside the bar's popups, by the bar's popup and their position.
+struct PopupTitle
+{
+    int nPopup;
+    UINT nItem;
+    UINT nTextId;
+};
+
+const PopupTitle kPopupTitles[] = {{kEditPopup, 4, 53}, {kEditPopup, 6, 56},
+                                   {kPalettePopup, 0, 80}, {kMosaicPopup, 2, 112}};
+
 // Commands not offered in this program.
 const UINT kRemovedCommands[] = {ID_MOSAIC_EXPORT_TABLE, ID_LANGUAGE_RUSSIAN,
                                  ID_MOSAIC_EXPORT_PALETTE};
@@ -310,14 +321,7 @@ void CMainFrame::TranslateMenus()
         return;
     for (UINT i = 0; i < sizeof(kBarTexts) / sizeof(kBarTexts[0]); i++)
         m_menuBar.SetMenuText(i, GetLangText(kBarTexts[i]), MF_BYPOSITION);
-    const struct
-    {
-        int nPopup;
-        UINT nItem;
-        int nTextId;
-    } kPopupTitles[] = {{kEditPopup, 4, 53}, {kEditPopup, 6, 56}, {kPalettePopup, 0, 80},
-                        {kMosaicPopup, 2, 112}};
-    for (const auto& title : kPopupTitles)
+    for (const PopupTitle& title : kPopupTitles)
         if (CPaintedMenu* pPopup =
                 CPaintedMenu::FromHandleOwned(::GetSubMenu(m_menuBar, title.nPopup)))
             pPopup->SetMenuText(title.nItem, GetLangText(title.nTextId), MF_BYPOSITION);
@@ -345,6 +349,27 @@ void CMainFrame::TranslateMenus()
     // A hidden frame lays its menu bar out when it shows.
     if (IsWindowVisible())
         DrawMenuBar();
+}
+
+void CMainFrame::TranslatePopupCopy(CMenu* pPopup, int nBarPosition)
+{
+    if (pPopup == NULL || pPopup->GetSafeHmenu() == NULL)
+        return;
+    for (const PopupTitle& title : kPopupTitles)
+    {
+        HMENU hSub = title.nPopup == nBarPosition ? ::GetSubMenu(*pPopup, (int)title.nItem)
+                                                  : NULL;
+        if (hSub != NULL)
+            pPopup->ModifyMenu(title.nItem, MF_BYPOSITION | MF_POPUP | MF_STRING,
+                               (UINT_PTR)hSub, GetLangText(title.nTextId));
+    }
+    // Commands the copy lacks are left alone, as on the bar.
+    for (const TextOfCommand& item : kCommandTexts)
+        pPopup->ModifyMenu(item.nID, MF_BYCOMMAND | MF_STRING, item.nID,
+                           GetLangText(item.nTextId));
+    if (CVitrolanDoc* pDoc = GetMosaic())
+        pPopup->ModifyMenu(ID_UNDO, MF_BYCOMMAND | MF_STRING, ID_UNDO,
+                           GetLangText(pDoc->m_undoItemTextId));
 }
 
 void CMainFrame::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
@@ -422,8 +447,12 @@ void CMainFrame::OnLanguage(UINT nID)
     ClearLangTexts();
     TranslateMenus();
     m_wndToolBar.SetWindowText(GetLangText(TXT_TOOLBAR));
-    if (bUntitled)
-        GetMosaic()->SetTitle(GetLangText(TXT_UNTITLED));
+    if (CVitrolanDoc* pDoc = GetMosaic())
+    {
+        pDoc->OnLanguageChanged();
+        if (bUntitled)
+            pDoc->SetTitle(GetLangText(TXT_UNTITLED));
+    }
     ::InvalidateRect(NULL, NULL, TRUE);
 }
 

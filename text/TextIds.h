@@ -322,11 +322,13 @@ enum : UINT
     TXT_MSG_FILE_NAME_UNUSABLE = 1562,               // %s cannot be a file name: a file name holds none...
     TXT_MSG_FILE_NAME_FOLDER = 1563,                 // %s is a folder: type the name of a file in it.
     TXT_MSG_FOLDER_MISSING = 1564,                   // The folder %s does not exist.
-    // File dialogs.
+    // File dialogs, and punctuation that differs between languages.
     TXT_FILTER_OPEN = 1580,                          // Image and Mosaic Files|*.ms2;*.jpg;...||
     TXT_TITLE_OPEN = 1581,                           // Open mosaic file
     TXT_FILTER_IMPORT = 1582,                        // Image Files|*.jpg;*.png;...||
     TXT_TITLE_IMPORT = 1583,                         // Import image file
     TXT_FILTER_MOSAIC = 1584,                        // Mosaic Files (*.ms2)
     TXT_FILTER_TEXT_PALETTE = 1585,                  // Text Files (*.TXT)|*.TXT|CSV Files...||
+    TXT_COLON = 1586,                                // ":" ending a label (" :" in French)
+    TXT_PERCENT = 1587,                              // "%d%%" ("%d %%" in French)
 };
