@@ -287,6 +287,9 @@ void CVitrolanDoc::OnLanguageChanged()
 {
     SetUnitTexts();
     SetUndoItem(m_undoItemTextId);
+    // Listed again without access keys: the menu gives them keys beside the new language's.
+    if (m_menu != NULL)
+        BuildPaletteMenu();
 }
 
 void CVitrolanDoc::SetDisplayColours(BOOL bKeepCustomJoint, BOOL bKeepCustomBackground)

@@ -554,8 +554,8 @@ public:
     // Names the Undo item after an edit (enabled); TXT_UNDO restores the neutral text, greyed.
     void SetUndoItem(UINT nTextId);
     void ResetTools();
-    // Takes the texts the document keeps (unit words, the Undo item's) from the language
-    // just chosen.
+    // Takes the texts the document keeps (unit words, the Undo item's, the palette files'
+    // items) from the language just chosen.
     void OnLanguageChanged();
 
     // ---- Laying plan and colour chart files ----

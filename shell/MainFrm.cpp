@@ -1,5 +1,6 @@
 #include "MainFrm.h"
 
+#include "AccessKeys.h"
 #include "AfxApp.h"
 #include "AfxDoc.h"
 #include "AfxDocTempl.h"
@@ -91,6 +92,7 @@ const TextOfCommand kCommandTexts[] = {
     {95, ID_PAVING_SCALES_1}, {96, ID_PAVING_SCALES_2},
     {110, ID_MOSAIC_CONFIGURATION}, {111, ID_MOSAIC_INFORMATION}, {113, ID_VIEW_COLOURS},
     {114, ID_VIEW_SYMBOLS}, {115, ID_VIEW_COLOURS_SYMBOLS}, {117, ID_MOSAIC_LIBRARY},
+    {118, ID_MOSAIC_PRINT_GRIDS},
     {160, ID_HELP_FINDER}, {161, ID_HELP_WEB_SITE}, {162, ID_APP_ABOUT},
     {163, ID_HELP_USERS_FORUM}, {164, ID_HELP_COMMANDS},
 };
@@ -113,17 +115,42 @@ const PopupTitle kPopupTitles[] = {{kEditPopup, 4, 53}, {kEditPopup, 6, 56},
 const UINT kRemovedCommands[] = {ID_MOSAIC_EXPORT_TABLE, ID_LANGUAGE_RUSSIAN,
                                  ID_MOSAIC_EXPORT_PALETTE};
 
-// A menu text as a sentence shows it: "&&" is one "&", a single "&" marks the access key.
-CString WithoutAccessKey(const CString& strText)
+// Items listed at run time (the palette files) and texts that a language file leaves without
+// one get an access key that no other item of their menu has.
+void KeyMenuItems(CPaintedMenu* pMenu)
 {
-    CString strPlain;
-    for (int i = 0; i < strText.GetLength(); i++)
+    CStringArray texts;
+    for (int i = 0; i < pMenu->GetItemDataCount(); i++)
     {
-        if (strText[i] == L'&' && ++i >= strText.GetLength())
-            break;
-        strPlain += strText[i];
+        const CPaintedMenuItemData* pData = pMenu->GetItemData(i);
+        texts.Add(pData != NULL && !(pData->m_nFlags & MF_SEPARATOR) ? pData->GetText()
+                                                                     : CString());
     }
-    return strPlain;
+    CStringArray keyed;
+    for (int i = 0; i < (int)texts.GetSize(); i++)
+        keyed.Add(texts[i]);
+    if (!AddMissingAccessKeys(keyed))
+        return;
+    for (int i = 0; i < (int)keyed.GetSize(); i++)
+        if (keyed[i] != texts[i])
+            pMenu->SetMenuText((UINT)i, keyed[i], MF_BYPOSITION);
+}
+
+// An item chosen by its key stays highlighted when its menu closes, and would show so beside
+// the item the keyboard stands on when the menu opens again.
+void ClearHighlights(CMenu* pMenu)
+{
+    for (int i = 0; i < pMenu->GetMenuItemCount(); i++)
+    {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_STATE;
+        if (::GetMenuItemInfoW(*pMenu, (UINT)i, TRUE, &info) && (info.fState & MFS_HILITE))
+        {
+            info.fState &= ~MFS_HILITE;
+            ::SetMenuItemInfoW(*pMenu, (UINT)i, TRUE, &info);
+        }
+    }
 }
 
 // What a palette bar shows, from the mosaic of the frame's active view.
@@ -332,9 +359,6 @@ void CMainFrame::TranslateMenus()
         m_menuBar.ModifyODMenu(GetLangText(language.nID), language.nID, 1);
     for (const TextOfCommand& item : kCommandTexts)
         m_menuBar.ModifyODMenu(GetLangText(item.nTextId), item.nID, 1);
-    CString strPlans;
-    strPlans.Format(L"%s...", (LPCTSTR)GetLangText(TXT_PRINT_PLAN));
-    m_menuBar.ModifyODMenu(strPlans, ID_MOSAIC_PRINT_GRIDS, 1);
 
     // The recent-file placeholder, while it shows no file.
     CWinApp* pApp = AfxGetApp();
@@ -377,7 +401,12 @@ void CMainFrame::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
     CFrameWnd::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
     // After the command states, which may have put plain text items back.
     CPaintedMenu::OnInitMenuPopup(m_hWnd, pPopupMenu, nIndex, bSysMenu);
-    if (bSysMenu || nIndex != kLanguagePopup || pPopupMenu == NULL)
+    if (bSysMenu || pPopupMenu == NULL)
+        return;
+    ClearHighlights(pPopupMenu);
+    if (CPaintedMenu* pPainted = DYNAMIC_DOWNCAST(CPaintedMenu, pPopupMenu))
+        KeyMenuItems(pPainted);
+    if (nIndex != kLanguagePopup)
         return;
     const UINT nShown = LanguageCommandShown();
     for (const LanguageCommand& language : kLanguages)

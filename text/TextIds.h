@@ -63,6 +63,7 @@ enum : UINT
     TXT_MOSAIC_SHOW_SYMBOLS = 114,                   // Symbols F6
     TXT_MOSAIC_SHOW_BOTH = 115,                      // Colours and symbols F7
     TXT_MOSAIC_LIBRARY = 117,                        // Mosaic library
+    TXT_MOSAIC_PRINT_GRIDS = 118,                    // Print grids...
     TXT_LANGUAGE_FRENCH = 130,                       // French
     TXT_LANGUAGE_ENGLISH = 131,                      // English
     TXT_LANGUAGE_ITALIAN = 132,                      // Italian

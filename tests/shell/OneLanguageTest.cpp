@@ -182,8 +182,8 @@ TEST_F(OneLanguageTest, TheRightClickEditMenuSpeaksTheInterfaceLanguage)
         LPCWSTR lpszUndo;
         LPCWSTR lpszMirror;
     } languages[] = {
-        {ID_LANGUAGE_FRENCH, L"&Annuler le filtrage\tCtrl+Z", L"Miroir"},
-        {ID_LANGUAGE_ENGLISH, L"&Undo filter\tCtrl+Z", L"Mirror"},
+        {ID_LANGUAGE_FRENCH, L"&Annuler le filtrage\tCtrl+Z", L"&Miroir"},
+        {ID_LANGUAGE_ENGLISH, L"&Undo filter\tCtrl+Z", L"&Mirror"},
     };
     for (const auto& language : languages)
     {
