@@ -108,6 +108,8 @@ TEST_F(OneLanguageTest, FileDialogsAndTheAboutBoxNameMosaicInTheLanguageChosen)
                 strCaption = szText;
                 ::GetDlgItemTextW(hDlg, IDC_ABOUT_VERSION, szText, ARRAYSIZE(szText));
                 strVersion = szText;
+                KeepPicture(CaptureScreen(false),
+                            CString(L"about-") + CString(language.lpszAllKinds) + L".png");
                 ::PostMessageW(hDlg, WM_COMMAND, IDOK, 0);
             })});
         EXPECT_EQ(1u, nSteps);
