@@ -1,6 +1,7 @@
 #include "AboutDlg.h"
 
 #include "LangText.h"
+#include "TextIds.h"
 #include "resource.h"
 
 namespace
@@ -17,6 +18,7 @@ CAboutDlg::CAboutDlg(CWnd* pParent) : CDialog(IDD_ABOUTBOX, pParent) {}
 BOOL CAboutDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    SetWindowText(GetLangText(TXT_ABOUT_CAPTION));
     for (int nID = kFirstLine; nID <= kLastLine; nID++)
         SetDlgItemText(nID, GetLangText((UINT)nID));
     return TRUE;

@@ -1,5 +1,5 @@
-// The About box (template 100): the program's name and version and four lines, all from the
-// language table.
+// The About box (template 100): its caption, the program's name and version and four lines,
+// all from the language table.
 #pragma once
 
 #include "AfxDialog.h"

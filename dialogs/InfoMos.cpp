@@ -80,9 +80,8 @@ BOOL CInfoMos::OnInitDialog()
                                     {IDC_INFO_TILES_LABEL, TXT_INFO_TILES},
                                     {IDC_INFO_TEXT_FILE, TXT_INFO_TEXT_FILE}};
     SetDlgTexts(this, texts);
+    SetDlgItemText(IDC_INFO_PALETTE_LABEL, WithColon(GetLangText(TXT_INFO_PALETTE)));
     CString strText;
-    strText.Format(L"%s :", (LPCWSTR)GetLangText(TXT_INFO_PALETTE));
-    SetDlgItemText(IDC_INFO_PALETTE_LABEL, strText);
     CString strUnit = GetLongUnitText(m_units);
     SetDlgItemText(IDC_INFO_LENGTH_UNIT, strUnit);
     strText.Format(L"%s²", (LPCWSTR)strUnit);

@@ -148,6 +148,7 @@ CString CMelange::ScaledStepsNotice() const
 {
     const CVitrolanDoc& doc = *m_pDoc;
     const int nSteps = CVitrolanDoc::ClampMixCount(doc.m_mixCount);
+    const CString strPercent = GetLangText(TXT_PERCENT);
     CString strNotice;
     for (int s = 0; s < nSteps; s++)
     {
@@ -165,10 +166,10 @@ CString CMelange::ScaledStepsNotice() const
             const int nLaid = (nShare * 200 + nTotal) / (2 * nTotal);
             bChanged = bChanged || nLaid != nShare;
             CString strShare;
-            strShare.Format(L"%s%d %%", strTyped.IsEmpty() ? L"" : L" + ", nShare);
-            strTyped += strShare;
-            strShare.Format(L"%s%d %%", strLaid.IsEmpty() ? L"" : L" + ", nLaid);
-            strLaid += strShare;
+            strShare.Format(strPercent, nShare);
+            strTyped += (strTyped.IsEmpty() ? L"" : L" + ") + strShare;
+            strShare.Format(strPercent, nLaid);
+            strLaid += (strLaid.IsEmpty() ? L"" : L" + ") + strShare;
         }
         // What the rest rule's division leaves out (3 x 33 %) changes no share.
         if (!bChanged)

@@ -283,6 +283,15 @@ void CVitrolanDoc::SetUnitTexts()
     m_unitTextLong = GetLangText(unites == 0 ? TXT_UNIT_METRES : TXT_UNIT_FEET);
 }
 
+void CVitrolanDoc::OnLanguageChanged()
+{
+    SetUnitTexts();
+    SetUndoItem(m_undoItemTextId);
+    // Listed again without access keys: the menu gives them keys beside the new language's.
+    if (m_menu != NULL)
+        BuildPaletteMenu();
+}
+
 void CVitrolanDoc::SetDisplayColours(BOOL bKeepCustomJoint, BOOL bKeepCustomBackground)
 {
     SetDisplayColours(CDocProfileSection(GetSettingsSection()), bKeepCustomJoint,

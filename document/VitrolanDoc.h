@@ -15,6 +15,7 @@
 #include "GridSides.h"
 #include "RasterImage.h"
 #include "RasterImageTable.h"
+#include "TextIds.h"
 #include "TilePalette.h"
 #include "TextureLoadState.h"
 
@@ -542,6 +543,7 @@ public:
     int m_resizeShrunk;
     // What the document last put on the Undo item, kept also without a main window.
     CString m_undoItemText;
+    UINT m_undoItemTextId = TXT_UNDO;
     int m_undoItemEnabled = 0;
     static DocUiHooks s_uiHooks;
 
@@ -552,6 +554,9 @@ public:
     // Names the Undo item after an edit (enabled); TXT_UNDO restores the neutral text, greyed.
     void SetUndoItem(UINT nTextId);
     void ResetTools();
+    // Takes the texts the document keeps (unit words, the Undo item's, the palette files'
+    // items) from the language just chosen.
+    void OnLanguageChanged();
 
     // ---- Laying plan and colour chart files ----
     // Reports, the framework's way, the file the user asked for as not written.

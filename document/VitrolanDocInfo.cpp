@@ -76,13 +76,13 @@ void CVitrolanDoc::GetInfoLines(CStringArray& lines) const
     lines.Add(GetLangText(filet == 1 ? TXT_LAYING_INDIRECT : TXT_LAYING_DIRECT));
     lines.Add(impression >= 0 && impression <= 3 ? GetLangText(labelTexts[impression])
                                                  : CString());
-    const CString strTotal = GetLangText(TXT_TOTAL);
-    strLine.Format(L"%s : %s = %.0f, %s = %.0f, %s = %.0f", (LPCTSTR)strTotal,
+    const CString strTotal = WithColon(GetLangText(TXT_TOTAL));
+    strLine.Format(L"%s %s = %.0f, %s = %.0f, %s = %.0f", (LPCTSTR)strTotal,
                    (LPCTSTR)GetLangText(TXT_WHOLE_TILES), m_countTotals[0],
                    (LPCTSTR)GetLangText(TXT_TOTAL_DIAGONAL_HALVES), m_countTotals[1],
                    (LPCTSTR)GetLangText(TXT_TOTAL_HALVES), m_countTotals[2]);
     lines.Add(strLine);
-    strLine.Format(L"%s : %s = %.0f, %s = %.0f", (LPCTSTR)strTotal,
+    strLine.Format(L"%s %s = %.0f, %s = %.0f", (LPCTSTR)strTotal,
                    (LPCTSTR)GetLangText(TXT_TOTAL_QUARTERS), m_countTotals[3],
                    (LPCTSTR)GetLangText(TXT_TOTAL_DIAGONAL_QUARTERS), m_countTotals[4]);
     lines.Add(strLine);
@@ -113,15 +113,14 @@ void CVitrolanDoc::GetColourInfoLines(int nColour, CString lines[3], BOOL bMarkE
 {
     const CString strLabel = GetColourLabel(nColour, bMarkEmptySymbol);
     const PaletteEntry& colour = m_imagePalette.m_colours[nColour];
-    CString strName;
-    if (!m_imagePalette.m_colourNames[nColour].IsEmpty())
-        strName.Format(L" : %s", (LPCTSTR)m_imagePalette.m_colourNames[nColour]);
-    else
-        strName.Format(L" : %s = %d, %s = %d, %s = %d", (LPCTSTR)GetLangText(TXT_RED),
+    CString strName = m_imagePalette.m_colourNames[nColour];
+    if (strName.IsEmpty())
+        strName.Format(L"%s = %d, %s = %d, %s = %d", (LPCTSTR)GetLangText(TXT_RED),
                        colour.peRed, (LPCTSTR)GetLangText(TXT_GREEN), colour.peGreen,
                        (LPCTSTR)GetLangText(TXT_BLUE), colour.peBlue);
-    lines[0].Format(L"%s %s %s", (LPCTSTR)GetLangText(TXT_COLOUR), (LPCTSTR)strLabel,
-                    (LPCTSTR)strName);
+    CString strColour;
+    strColour.Format(L"%s %s", (LPCTSTR)GetLangText(TXT_COLOUR), (LPCTSTR)strLabel);
+    lines[0] = WithColon(strColour) + L" " + strName;
 
     CString strParts;
     AppendCount(strParts, m_tileCounts[0][nColour], TXT_TILES);

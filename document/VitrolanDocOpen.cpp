@@ -275,7 +275,7 @@ void ShowPictureRefused(const CString& strPath)
     if (CVitrolanDoc::s_uiHooks.pfnMessageBox == NULL)
         return;
     CString strMessage;
-    strMessage.Format(L"%s : %s", (LPCTSTR)GetLangText(TXT_MSG_PICTURE_UNREADABLE),
+    strMessage.Format(L"%s %s", (LPCTSTR)WithColon(GetLangText(TXT_MSG_PICTURE_UNREADABLE)),
                       (LPCTSTR)strPath);
     CVitrolanDoc::s_uiHooks.pfnMessageBox(strMessage);
 }

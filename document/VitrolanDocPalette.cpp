@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+#include "AccessKeys.h"
 #include "AfxException.h"
 #include "AfxMenu.h"
 #include "AfxWin.h"
@@ -83,8 +84,10 @@ int CVitrolanDoc::BuildPaletteMenu()
                 const CString strFile = data.cFileName;
                 CString strText = strFile;
                 strText.Replace(L".pal", L"");
+                // The frame gives the item its access key when the menu opens.
                 if (pPopup != NULL)
-                    pPopup->AppendMenu(MF_STRING, ID_PALETTE_FIRST + nFound, strText);
+                    pPopup->AppendMenu(MF_STRING, ID_PALETTE_FIRST + nFound,
+                                       EscapeAccessKeys(strText));
                 m_paletteMenuFiles[nFound] = strFile;
             }
             nFound++;

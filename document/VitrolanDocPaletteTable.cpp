@@ -255,8 +255,10 @@ CString CVitrolanDoc::GetPaletteTableMessage(const CGridCtrl* pGrid, int nResult
         break;
     case PaletteTableSharedSymbol:
         // The symbol as typed: the palette took nothing from the table.
-        strMessage.Format(L"%s : %s",
-                          pGrid != NULL ? (LPCTSTR)pGrid->GetItemText(nIndex + 1, CGridCtrl2::COL_SYMBOL) : L"",
+        strMessage.Format(L"%s %s",
+                          (LPCTSTR)WithColon(pGrid != NULL ? pGrid->GetItemText(
+                                                                 nIndex + 1, CGridCtrl2::COL_SYMBOL)
+                                                           : CString()),
                           (LPCTSTR)GetLangText(TXT_MSG_SYMBOL_USED_TWICE));
         break;
     case PaletteTableBadComponent:

@@ -14,9 +14,6 @@
 namespace
 {
 
-const WCHAR kImportFilter[] =
-    L"Text Files (*.TXT)|*.TXT|\tCSV Files (*.CSV)|*.CSV|\tAll files (*.*)|*.*||";
-
 // Bytes of the text in UTF-8 up to nStop characters, and in nStop the characters that fit
 // in nMost bytes, a surrogate pair kept whole.
 int Utf8Bytes(const CString& strText, int nMost, int& nStop)
@@ -90,7 +87,8 @@ void CVitrolanDoc::OnExportPalette()
 
 void CVitrolanDoc::OnImportTilePalette()
 {
-    CFileDialog dialog(TRUE, L"txt", NULL, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kImportFilter);
+    CFileDialog dialog(TRUE, L"txt", NULL, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                       GetLangText(TXT_FILTER_TEXT_PALETTE));
     if (dialog.DoModal() == IDOK)
         ImportTilePaletteText(dialog.GetPathName());
     m_paletteMenuStale = 0;

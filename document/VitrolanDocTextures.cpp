@@ -345,7 +345,8 @@ void CVitrolanDoc::ReportTextureFailures(const CString& strFirstUndecodable)
     {
         state.m_failuresToldFor = strPalette;
         if (!strFirstUndecodable.IsEmpty())
-            strMessage.Format(L"%s : %s", (LPCTSTR)GetLangText(TXT_MSG_PICTURE_UNREADABLE),
+            strMessage.Format(L"%s %s",
+                              (LPCTSTR)WithColon(GetLangText(TXT_MSG_PICTURE_UNREADABLE)),
                               (LPCTSTR)strFirstUndecodable);
         CString strFirstMissing;
         const int nMissing = CountMissingTextures(strFirstMissing);

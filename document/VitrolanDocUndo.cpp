@@ -44,6 +44,7 @@ CMenu* CVitrolanDoc::FetchMenu()
 void CVitrolanDoc::SetUndoItem(UINT nTextId)
 {
     const BOOL bEnabled = nTextId != TXT_UNDO;
+    m_undoItemTextId = nTextId;
     m_undoItemText = GetLangText(nTextId);
     m_undoItemEnabled = bEnabled;
     // A menu without the item is left alone, and nothing is reported.

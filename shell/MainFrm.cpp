@@ -1,5 +1,6 @@
 #include "MainFrm.h"
 
+#include "AccessKeys.h"
 #include "AfxApp.h"
 #include "AfxDoc.h"
 #include "AfxDocTempl.h"
@@ -47,6 +48,44 @@ const int kFrench = 1036;
 // The main window's size when it is not maximised.
 const int kRestoredWidth = 520;
 const int kRestoredHeight = 460;
+
+// Items listed at run time (the palette files) and texts that a language file leaves without
+// one get an access key that no other item of their menu has.
+void KeyMenuItems(CPaintedMenu* pMenu)
+{
+    CStringArray texts;
+    for (int i = 0; i < pMenu->GetItemDataCount(); i++)
+    {
+        const CPaintedMenuItemData* pData = pMenu->GetItemData(i);
+        texts.Add(pData != NULL && !(pData->m_nFlags & MF_SEPARATOR) ? pData->GetText()
+                                                                     : CString());
+    }
+    CStringArray keyed;
+    for (int i = 0; i < (int)texts.GetSize(); i++)
+        keyed.Add(texts[i]);
+    if (!AddMissingAccessKeys(keyed))
+        return;
+    for (int i = 0; i < (int)keyed.GetSize(); i++)
+        if (keyed[i] != texts[i])
+            pMenu->SetMenuText((UINT)i, keyed[i], MF_BYPOSITION);
+}
+
+// An item chosen by its key stays highlighted when its menu closes, and would show so beside
+// the item the keyboard stands on when the menu opens again.
+void ClearHighlights(CMenu* pMenu)
+{
+    for (int i = 0; i < pMenu->GetMenuItemCount(); i++)
+    {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_STATE;
+        if (::GetMenuItemInfoW(*pMenu, (UINT)i, TRUE, &info) && (info.fState & MFS_HILITE))
+        {
+            info.fState &= ~MFS_HILITE;
+            ::SetMenuItemInfoW(*pMenu, (UINT)i, TRUE, &info);
+        }
+    }
+}
 
 // What a palette bar shows, from the mosaic of the frame's active view.
 BOOL FillBarData(CMainFrame* pFrame, int nMode, PaletteBarData& data)
@@ -243,7 +282,7 @@ void CMainFrame::TranslateMenus()
         return;
     for (UINT i = 0; i < sizeof(kBarTexts) / sizeof(kBarTexts[0]); i++)
         m_menuBar.SetMenuText(i, GetLangText(kBarTexts[i]), MF_BYPOSITION);
-    for (const auto& title : kPopupTitles)
+    for (const PopupTitle& title : kPopupTitles)
         if (CPaintedMenu* pPopup =
                 CPaintedMenu::FromHandleOwned(::GetSubMenu(m_menuBar, title.nPopup)))
             pPopup->SetMenuText(title.nItem, GetLangText(title.nTextId), MF_BYPOSITION);
@@ -254,12 +293,6 @@ void CMainFrame::TranslateMenus()
         m_menuBar.ModifyODMenu(GetLangText(language.nID), language.nID, 1);
     for (const TextOfCommand& item : kCommandTexts)
         m_menuBar.ModifyODMenu(GetLangText(item.nTextId), item.nID, 1);
-    for (const TextOfCommand& item : kDialogCommandTexts)
-    {
-        CString strText;
-        strText.Format(L"%s...", (LPCTSTR)GetLangText(item.nTextId));
-        m_menuBar.ModifyODMenu(strText, item.nID, 1);
-    }
 
     // The recent-file placeholder, while it shows no file.
     CWinApp* pApp = AfxGetApp();
@@ -276,12 +309,38 @@ void CMainFrame::TranslateMenus()
         DrawMenuBar();
 }
 
+void CMainFrame::TranslatePopupCopy(CMenu* pPopup, int nBarPosition)
+{
+    if (pPopup == NULL || pPopup->GetSafeHmenu() == NULL)
+        return;
+    for (const PopupTitle& title : kPopupTitles)
+    {
+        HMENU hSub = title.nPopup == nBarPosition ? ::GetSubMenu(*pPopup, (int)title.nItem)
+                                                  : NULL;
+        if (hSub != NULL)
+            pPopup->ModifyMenu(title.nItem, MF_BYPOSITION | MF_POPUP | MF_STRING,
+                               (UINT_PTR)hSub, GetLangText(title.nTextId));
+    }
+    // Commands the copy lacks are left alone, as on the bar.
+    for (const TextOfCommand& item : kCommandTexts)
+        pPopup->ModifyMenu(item.nID, MF_BYCOMMAND | MF_STRING, item.nID,
+                           GetLangText(item.nTextId));
+    if (CVitrolanDoc* pDoc = GetMosaic())
+        pPopup->ModifyMenu(ID_UNDO, MF_BYCOMMAND | MF_STRING, ID_UNDO,
+                           GetLangText(pDoc->m_undoItemTextId));
+}
+
 void CMainFrame::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
 {
     CFrameWnd::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
     // After the command states, which may have put plain text items back.
     CPaintedMenu::OnInitMenuPopup(m_hWnd, pPopupMenu, nIndex, bSysMenu);
-    if (bSysMenu || nIndex != kLanguagePopup || pPopupMenu == NULL)
+    if (bSysMenu || pPopupMenu == NULL)
+        return;
+    ClearHighlights(pPopupMenu);
+    if (CPaintedMenu* pPainted = DYNAMIC_DOWNCAST(CPaintedMenu, pPopupMenu))
+        KeyMenuItems(pPainted);
+    if (nIndex != kLanguagePopup)
         return;
     const UINT nShown = LanguageCommandShown();
     for (const LanguageCommand& language : kLanguages)
@@ -339,7 +398,7 @@ void CMainFrame::OnLanguage(UINT nID)
     {
         CDlgMessageBox box(this);
         box.m_message.Format(GetLangText(TXT_MSG_NO_LANGUAGE_FILE),
-                             (LPCTSTR)MenuTextWithoutAccessKeys(GetLangText(nID)),
+                             (LPCTSTR)WithoutAccessKey(GetLangText(nID)),
                              (LPCTSTR)GetLangTextFileName(nLanguageId));
         box.DoModal();
         return;
@@ -351,8 +410,12 @@ void CMainFrame::OnLanguage(UINT nID)
     ClearLangTexts();
     TranslateMenus();
     m_wndToolBar.SetWindowText(GetLangText(TXT_TOOLBAR));
-    if (bUntitled)
-        GetMosaic()->SetTitle(GetLangText(TXT_UNTITLED));
+    if (CVitrolanDoc* pDoc = GetMosaic())
+    {
+        pDoc->OnLanguageChanged();
+        if (bUntitled)
+            pDoc->SetTitle(GetLangText(TXT_UNTITLED));
+    }
     ::InvalidateRect(NULL, NULL, TRUE);
 }
 

@@ -46,6 +46,9 @@ public:
     void ShowPaletteOfMode();
     // Every menu text in the interface language.
     void TranslateMenus();
+    // The texts of a plain copy of the bar's popup at that position (the view's Edit menu) in
+    // the interface language, its Undo item naming the mosaic's last edit as the bar's does.
+    void TranslatePopupCopy(CMenu* pPopup, int nBarPosition);
     // The owner-drawn menu bar; its popups are found through it.
     CPaintedMenu& GetMenuBar() { return m_menuBar; }
     CPaintedMenu& GetPaintedSystemMenu() { return m_systemMenu; }

@@ -5,22 +5,8 @@
 
 #include <windows.h>
 
-#include "AfxString.h"
 #include "TextIds.h"
 #include "resource.h"
-
-// A menu text as a sentence shows it: "&&" is one "&", a single "&" marks the access key.
-inline CString MenuTextWithoutAccessKeys(const CString& strText)
-{
-    CString strPlain;
-    for (int i = 0; i < strText.GetLength(); i++)
-    {
-        if (strText[i] == L'&' && ++i >= strText.GetLength())
-            break;
-        strPlain += strText[i];
-    }
-    return strPlain;
-}
 
 // Positions in the menu bar.
 const int kEditPopup = 1;
@@ -67,13 +53,9 @@ const TextOfCommand kCommandTexts[] = {
     {95, ID_PAVING_SCALES_1}, {96, ID_PAVING_SCALES_2},
     {110, ID_MOSAIC_CONFIGURATION}, {111, ID_MOSAIC_INFORMATION}, {113, ID_VIEW_COLOURS},
     {114, ID_VIEW_SYMBOLS}, {115, ID_VIEW_COLOURS_SYMBOLS}, {117, ID_MOSAIC_LIBRARY},
+    {118, ID_MOSAIC_PRINT_GRIDS},
     {160, ID_HELP_FINDER}, {161, ID_HELP_WEB_SITE}, {162, ID_APP_ABOUT},
     {163, ID_HELP_USERS_FORUM}, {164, ID_HELP_COMMANDS},
-};
-
-// Items that open a dialog named by the same text: the menu adds "..." to it.
-const TextOfCommand kDialogCommandTexts[] = {
-    {TXT_PRINT_PLAN, ID_MOSAIC_PRINT_GRIDS},
 };
 
 // The recent-file item while the list holds no file.

@@ -270,6 +270,12 @@ CPaletteBarState* TileBar()
     return pFrame != NULL ? &pFrame->m_tileBar : NULL;
 }
 
+void TranslateMenuCopy(CMenu* pPopup, int nBarPosition)
+{
+    if (CMainFrame* pFrame = MainFrame())
+        pFrame->TranslatePopupCopy(pPopup, nBarPosition);
+}
+
 CVitrolanDoc* ActiveMosaic()
 {
     CMainFrame* pFrame = MainFrame();
@@ -342,5 +348,6 @@ void InstallShellHooks()
     frameHooks.pfnPaletteBarMode = PaletteBarMode;
     frameHooks.pfnImageBar = ImageBar;
     frameHooks.pfnTileBar = TileBar;
+    frameHooks.pfnTranslateMenu = TranslateMenuCopy;
     InstallViewFrameHooks(frameHooks);
 }

@@ -10,8 +10,10 @@
 #include "AfxRes.h"
 #include "LangText.h"
 #include "MainFrm.h"
+#include "MosaicDocTemplate.h"
 #include "PaintedMenuLibrary.h"
 #include "ShellHooks.h"
+#include "TextIds.h"
 #include "VitrolanDoc.h"
 #include "VitrolanView.h"
 #include "resource.h"
@@ -38,7 +40,6 @@ struct PaintedMenuStart
     }
 } s_paintedMenuStart;
 
-const int kFrench = 1036;
 const int kRecentFiles = 4;
 
 struct PaperOfFormat
@@ -54,25 +55,6 @@ const PaperOfFormat kPapers[] = {
     {DMPAPER_A2, 0, 0},    {DMPAPER_USER, 8410, 5940}, {DMPAPER_USER, 11890, 8410},
 };
 
-// The first entry shows every file the program opens at once.
-const LPCWSTR kOpenFilterFrench =
-    L"Fichiers Image et Vitrolan|*.ms2;*.jpg;*.png;*.webp;*.tif|"
-    L"Fichiers Vitrolan (*.ms2)|*.ms2|Fichiers JPEG (*.JPG)|*.JPG|Fichiers PNG (*.PNG)|*.PNG|"
-    L"Fichiers WEBP (*.WEBP)|*.WEBP|Fichiers TIFF (*.TIF)|*.TIF|"
-    L"Tous les fichiers (*.*)|*.*||";
-const LPCWSTR kOpenFilterOther =
-    L"Image and Vitrolan Files|*.ms2;*.jpg;*.png;*.webp;*.tif|"
-    L"Vitrolan Files (*.ms2)|*.ms2|JPEG Files (*.JPG)|*.JPG|PNG Files (*.PNG)|*.PNG|"
-    L"WEBP Files (*.WEBP)|*.WEBP|TIFF Files (*.TIF)|*.TIF|All files (*.*)|*.*||";
-const LPCWSTR kImportFilterFrench =
-    L"Fichiers Image|*.jpg;*.png;*.webp;*.tif|"
-    L"Fichiers JPEG (*.JPG)|*.JPG|Fichiers PNG (*.PNG)|*.PNG|Fichiers WEBP (*.WEBP)|*.WEBP|"
-    L"Fichiers TIFF (*.TIF)|*.TIF|Tous les fichiers (*.*)|*.*||";
-const LPCWSTR kImportFilterOther =
-    L"Image Files|*.jpg;*.png;*.webp;*.tif|"
-    L"JPEG Files (*.JPG)|*.JPG|PNG Files (*.PNG)|*.PNG|WEBP Files (*.WEBP)|*.WEBP|"
-    L"TIFF Files (*.TIF)|*.TIF|All files (*.*)|*.*||";
-
 }   // namespace
 
 CVitrolanApp::CVitrolanApp() : m_bStarting(FALSE), m_nPaperAfterStart(-1) {}
@@ -82,7 +64,7 @@ BOOL CVitrolanApp::InitInstance()
     AfxEnableControlContainer();
     SetRegistryKey(IDS_REGISTRY_KEY);
     LoadStdProfileSettings(kRecentFiles);
-    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CVitrolanDoc),
+    AddDocTemplate(new CMosaicDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CVitrolanDoc),
                                           RUNTIME_CLASS(CMainFrame),
                                           RUNTIME_CLASS(CVitrolanView)));
     // Before the document exists: its constructor already reaches the printer.
@@ -171,27 +153,18 @@ void CVitrolanApp::ApplyPrinterPaperSize(int nFormat, CDC* pDC)
     GlobalUnlock(pd.hDevMode);
 }
 
-void CVitrolanApp::GetOpenDialogTexts(BOOL bImport, int nLanguageId, CString& strFilter,
-                                      CString& strTitle)
+void CVitrolanApp::GetOpenDialogTexts(BOOL bImport, CString& strFilter, CString& strTitle)
 {
-    const BOOL bFrench = nLanguageId == kFrench;
-    if (bImport)
-    {
-        strFilter = bFrench ? kImportFilterFrench : kImportFilterOther;
-        strTitle = bFrench ? L"Importer fichier image" : L"Import image file";
-    }
-    else
-    {
-        strFilter = bFrench ? kOpenFilterFrench : kOpenFilterOther;
-        strTitle = bFrench ? L"Ouvrir fichier vitrolan" : L"Open mosaic file";
-    }
+    // The first entry of each filter shows every file the command opens at once.
+    strFilter = GetLangText(bImport ? TXT_FILTER_IMPORT : TXT_FILTER_OPEN);
+    strTitle = GetLangText(bImport ? TXT_TITLE_IMPORT : TXT_TITLE_OPEN);
 }
 
 void CVitrolanApp::OpenChosenFile(BOOL bImport)
 {
     CString strFilter;
     CString strTitle;
-    GetOpenDialogTexts(bImport, ReadLanguageId(), strFilter, strTitle);
+    GetOpenDialogTexts(bImport, strFilter, strTitle);
     CFileDialog dialog(TRUE, NULL, L"", 0, strFilter, NULL);
     dialog.m_ofn.Flags |= OFN_FILEMUSTEXIST;
     dialog.m_ofn.lpstrTitle = strTitle;

@@ -27,8 +27,7 @@ public:
     static void FillDevModeForFormat(DEVMODEW& devMode, int nFormat);
 
     // The filter and title of the Open (or Import image) dialog in the interface language.
-    static void GetOpenDialogTexts(BOOL bImport, int nLanguageId, CString& strFilter,
-                                   CString& strTitle);
+    static void GetOpenDialogTexts(BOOL bImport, CString& strFilter, CString& strTitle);
 
     afx_msg void OnAppAbout();
     afx_msg void OnFileOpen();

@@ -6,6 +6,7 @@
 #include "AfxPath.h"
 #include "AfxResource.h"
 #include "StdioFileEx.h"
+#include "TextIds.h"
 
 namespace
 {
@@ -271,6 +272,12 @@ BOOL WriteLanguageValue(LPCWSTR lpszKey, const CString& strValue)
 CString GetLangText(UINT nTextId)
 {
     return LookUp(nTextId, 0);
+}
+
+CString WithColon(const CString& strLabel)
+{
+    const CString strColon = GetLangText(TXT_COLON);
+    return strLabel + (strColon.IsEmpty() ? CString(L":") : strColon);
 }
 
 int ReadLanguageId()

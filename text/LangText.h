@@ -25,6 +25,10 @@ BOOL WriteLanguageId(int nLanguageId);
 // The primary language of ReadLanguageId with the default sublanguage.
 int GetPrimaryLanguageId();
 
+// A label followed by the colon as the interface language writes it: "Total:" in English,
+// "Total :" in French.
+CString WithColon(const CString& strLabel);
+
 // Empties the table, so that the next lookup loads the files again.
 void ClearLangTexts();
 

@@ -63,6 +63,7 @@ enum : UINT
     TXT_MOSAIC_SHOW_SYMBOLS = 114,                   // Symbols F6
     TXT_MOSAIC_SHOW_BOTH = 115,                      // Colours and symbols F7
     TXT_MOSAIC_LIBRARY = 117,                        // Mosaic library
+    TXT_MOSAIC_PRINT_GRIDS = 118,                    // Print grids...
     TXT_LANGUAGE_FRENCH = 130,                       // French
     TXT_LANGUAGE_ENGLISH = 131,                      // English
     TXT_LANGUAGE_ITALIAN = 132,                      // Italian
@@ -92,6 +93,7 @@ enum : UINT
     TXT_HELP_COMMANDS = 164,                         // Commands help
     TXT_PALETTE_OPEN_FILE = 170,                     // Open a palette...
     TXT_PALETTE_SAVE_FILE = 171,                     // Save the palette
+    TXT_ABOUT_CAPTION = 200,                         // About Mosaic
     TXT_ABOUT_NAME_VERSION = 201,                    // Mosaic version 2.9
     TXT_ABOUT_LINE_1 = 202,                          // Tile mosaic design
     TXT_ABOUT_LINE_2 = 203,                          // Photographs, tile palettes and laying plans
@@ -321,4 +323,13 @@ enum : UINT
     TXT_MSG_FILE_NAME_UNUSABLE = 1562,               // %s cannot be a file name: a file name holds none...
     TXT_MSG_FILE_NAME_FOLDER = 1563,                 // %s is a folder: type the name of a file in it.
     TXT_MSG_FOLDER_MISSING = 1564,                   // The folder %s does not exist.
+    // File dialogs, and punctuation that differs between languages.
+    TXT_FILTER_OPEN = 1580,                          // Image and Mosaic Files|*.ms2;*.jpg;...||
+    TXT_TITLE_OPEN = 1581,                           // Open mosaic file
+    TXT_FILTER_IMPORT = 1582,                        // Image Files|*.jpg;*.png;...||
+    TXT_TITLE_IMPORT = 1583,                         // Import image file
+    TXT_FILTER_MOSAIC = 1584,                        // Mosaic Files (*.ms2)
+    TXT_FILTER_TEXT_PALETTE = 1585,                  // Text Files (*.TXT)|*.TXT|CSV Files...||
+    TXT_COLON = 1586,                                // ":" ending a label (" :" in French)
+    TXT_PERCENT = 1587,                              // "%d%%" ("%d %%" in French)
 };

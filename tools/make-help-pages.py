@@ -215,8 +215,8 @@ def read_menu_texts(path, identifiers):
             tables[name] = [[value(t) for t in entry.split(",") if t.strip()] for entry in entries]
         else:
             tables[name] = [value(t) for t in body.split(",") if t.strip()]
-    for needed in ("kLanguages", "kCommandTexts", "kDialogCommandTexts", "kEmptyRecentFileText",
-                   "kBarTexts", "kPopupTitles", "kRemovedCommands"):
+    for needed in ("kLanguages", "kCommandTexts", "kEmptyRecentFileText", "kBarTexts",
+                   "kPopupTitles", "kRemovedCommands"):
         if needed not in tables:
             fail(f"{path}: no table {needed}")
     return tables
@@ -231,8 +231,6 @@ def translate_menu(menu, tables, texts):
         by_command[command] = texts.get(command)
     for text_id, command in tables["kCommandTexts"]:
         by_command[command] = texts.get(text_id)
-    for text_id, command in tables["kDialogCommandTexts"]:
-        by_command[command] = texts.get(text_id) + "..."
     for text_id, command in tables["kEmptyRecentFileText"]:
         by_command[command] = texts.get(text_id)
     removed = set(tables["kRemovedCommands"])

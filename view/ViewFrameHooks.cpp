@@ -12,6 +12,12 @@ void InstallViewFrameHooks(const ViewFrameHooks& hooks)
     g_hooks = hooks;
 }
 
+void TranslateFrameMenu(CMenu* pPopup, int nBarPosition)
+{
+    if (g_hooks.pfnTranslateMenu != NULL)
+        g_hooks.pfnTranslateMenu(pPopup, nBarPosition);
+}
+
 int FramePaletteBarMode()
 {
     return g_hooks.pfnPaletteBarMode != NULL ? g_hooks.pfnPaletteBarMode() : 3;

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "AfxMenu.h"
 #include "PaletteBarState.h"
 #include "ToolRules.h"
 
@@ -15,6 +16,8 @@ struct ViewFrameHooks
     // The frame's bars; NULL while there are none.
     CPaletteBarState* (*pfnImageBar)();
     CPaletteBarState* (*pfnTileBar)();
+    // The texts of a copy of the menu bar's popup at that position, in the interface language.
+    void (*pfnTranslateMenu)(CMenu* pPopup, int nBarPosition);
 };
 
 void InstallViewFrameHooks(const ViewFrameHooks& hooks);
@@ -22,6 +25,8 @@ void InstallViewFrameHooks(const ViewFrameHooks& hooks);
 int FramePaletteBarMode();
 CPaletteBarState* FrameImageBar();
 CPaletteBarState* FrameTileBar();
+// A copy of a popup of the frame's menu bar, in the language of the frame's menus.
+void TranslateFrameMenu(CMenu* pPopup, int nBarPosition);
 // The pressed buttons and page of a bar; none pressed for a missing bar.
 BarSelection SelectionOfBar(const CPaletteBarState* pBar);
 // Repaints a bar that has a window, or rebuilds its picture first.

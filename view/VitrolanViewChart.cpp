@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "AccessKeys.h"
 #include "AfxTime.h"
 #include "LangText.h"
 #include "Paving.h"
@@ -40,9 +41,10 @@ void CVitrolanView::DrawPaletteChartPage(CDC* pDC, int nPage)
     m_canvas.SelectFont(&m_textFont);
 
     const C2Palette& palette = pDoc->m_tilePalette;
+    // The menu's title, without the mark of its access key.
+    const CString strPalette = WithoutAccessKey(GetLangText(TXT_MENU_PALETTE));
     CString strHeading;
-    strHeading.Format(L"%s %s (%d %s)", (LPCTSTR)GetLangText(TXT_MENU_PALETTE),
-                      (LPCTSTR)palette.m_name, pDoc->m_tileColourCount, L"");
+    strHeading.Format(L"%s %s (%d %s)", (LPCTSTR)strPalette, (LPCTSTR)palette.m_name, pDoc->m_tileColourCount, L"");
     m_canvas.TextOut(RoundHalfAway(m), RoundHalfAway(-L), strHeading);
 
     const CString strRed = GetLangText(TXT_RED);

@@ -11,6 +11,7 @@
 #include "AfxApp.h"
 #include "AfxMenu.h"
 #include "ShpRectangle.h"
+#include "ViewFrameHooks.h"
 
 namespace
 {
@@ -402,7 +403,11 @@ BOOL CVitrolanView::ShowEditMenuAt(CPoint ptClient, CPoint ptScreen)
     if (!menu.LoadMenu(kMainMenu))
         return FALSE;
     if (CMenu* pEdit = menu.GetSubMenu(kEditMenuPosition))
+    {
+        // The resource holds the French texts.
+        TranslateFrameMenu(pEdit, kEditMenuPosition);
         pEdit->TrackPopupMenu(TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, AfxGetMainWnd());
+    }
     menu.DestroyMenu();
     return TRUE;
 }

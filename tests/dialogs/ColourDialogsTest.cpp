@@ -454,8 +454,8 @@ TEST_F(ColourDialogsTest, MixTableRefusesAnEmptyStepAndTellsWhichStepsItScales)
     EXPECT_EQ(RGB(255, 255, 255), fullStep);
     EXPECT_EQ(33, nShareWhileRefused) << "a refused table replaces no share";
     CString strStep0, strStep1;
-    strStep0.Format(GetLangText(TXT_MIX_STEP_SCALED), 0, L"10 % + 10 %", L"50 % + 50 %");
-    strStep1.Format(GetLangText(TXT_MIX_STEP_SCALED), 1, L"30 % + 20 %", L"60 % + 40 %");
+    strStep0.Format(GetLangText(TXT_MIX_STEP_SCALED), 0, L"10% + 10%", L"50% + 50%");
+    strStep1.Format(GetLangText(TXT_MIX_STEP_SCALED), 1, L"30% + 20%", L"60% + 40%");
     EXPECT_EQ(GetLangText(TXT_MSG_MIX_STEPS_SCALED) + L"\r\n" + strStep0 + L"\r\n" + strStep1 +
                   L"\r\n" + GetLangText(TXT_MSG_MIX_SCALED_CHOICE),
               strNotice) << "steps of 101 % and 3 x 33 % are laid as they stand";

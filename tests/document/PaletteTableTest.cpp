@@ -287,7 +287,7 @@ TEST_F(PaletteTableTest, FaultMessagesNameTheColourOrTheSymbol)
     m_doc->FillPaletteGrid();
     Grid().SetItemText(4, 3, L"\x263a");
     EXPECT_EQ(CString(L"Missing for colour 5"), CVitrolanDoc::GetPaletteTableMessage(&Grid(), 1, 5));
-    EXPECT_EQ(CString(L"\x263a : shared"), CVitrolanDoc::GetPaletteTableMessage(&Grid(), 2, 3));
+    EXPECT_EQ(CString(L"\x263a: shared"), CVitrolanDoc::GetPaletteTableMessage(&Grid(), 2, 3));
     EXPECT_EQ(CString(L"Colour 6 out of range"),
               CVitrolanDoc::GetPaletteTableMessage(&Grid(), 3, 6));
     EXPECT_EQ(CString(), CVitrolanDoc::GetPaletteTableMessage(&Grid(), 0, 0));

@@ -237,7 +237,7 @@ TEST_F(TileTexturesTest, MissingAndBrokenFilesAreToldOncePerPaletteAndDrawnPlain
     ASSERT_EQ(1u, m_messages.size());
     // Ten shades of three colours, two of them there.
     CString strExpected, strMissing;
-    strExpected.Format(L"%s : %s\n\n", (LPCTSTR)GetLangText(TXT_MSG_PICTURE_UNREADABLE),
+    strExpected.Format(L"%s: %s\n\n", (LPCTSTR)GetLangText(TXT_MSG_PICTURE_UNREADABLE),
                        (LPCTSTR)strBroken);
     strMissing.Format(GetLangText(TXT_MSG_TEXTURES_MISSING), 28,
                       (LPCTSTR)m_doc->TextureFilePath(kNames[0], 0));

@@ -40,32 +40,4 @@ TEST(Application, PaperOfEachFormat)
     }
 }
 
-// French dialogs for French, English ones for every other language; every filter is a list
-// of name and pattern pairs without blanks around the patterns.
-TEST(Application, OpenAndImportDialogTexts)
-{
-    struct Case
-    {
-        BOOL bImport;
-        int nLanguage;
-        LPCWSTR title;
-    } cases[] = {
-        {FALSE, 1036, L"Ouvrir fichier vitrolan"},
-        {FALSE, 1033, L"Open mosaic file"},
-        {FALSE, 0x180, L"Open mosaic file"},
-        {TRUE, 1036, L"Importer fichier image"},
-        {TRUE, 1049, L"Import image file"},
-    };
-    for (const Case& c : cases)
-    {
-        CString strFilter, strTitle;
-        CVitrolanApp::GetOpenDialogTexts(c.bImport, c.nLanguage, strFilter, strTitle);
-        EXPECT_EQ(CString(c.title), strTitle);
-        EXPECT_EQ(-1, strFilter.Find(L"| ")) << CStringA(strFilter).GetString();
-        EXPECT_EQ(-1, strFilter.Find(L" |")) << CStringA(strFilter).GetString();
-        EXPECT_EQ(c.bImport ? -1 : 1, strFilter.Find(L"*.ms2") > 0 ? 1 : -1);
-        EXPECT_EQ(CString(L"||"), strFilter.Right(2));
-    }
-}
-
 }   // namespace

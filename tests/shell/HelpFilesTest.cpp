@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "AccessKeys.h"
 #include "AfxFile.h"
 #include "MenuTexts.h"
 #include "MessageBoxAnswerer.h"
@@ -115,7 +116,7 @@ void CollectShown(HMENU hMenu, const CString& strTrail, std::map<UINT, ShownComm
         CString strText;
         pMenu->GetMenuText((UINT)i, strText, MF_BYPOSITION);
         const int nTab = strText.Find(L'\t');
-        const CString strName = MenuTextWithoutAccessKeys(nTab >= 0 ? strText.Left(nTab) : strText);
+        const CString strName = WithoutAccessKey(nTab >= 0 ? strText.Left(nTab) : strText);
         const CString strPath = strTrail.IsEmpty() ? strName : strTrail + L" > " + strName;
         if (HMENU hSub = ::GetSubMenu(hMenu, i))
         {

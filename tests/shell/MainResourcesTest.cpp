@@ -169,7 +169,7 @@ TEST_F(MenuBar, DefaultTextsAreFrench)
         {33066, L"C&arrés à 45 °"},
         {33072, L"&Joints croisés"},
         {32774, L"Réduction &Couleurs"},
-        {57664, L"&A propos de Vitrolan..."},
+        {57664, L"\u00c0 &propos de Mosaic..."},
         {130, L"Français"},
         {152, L"Russe"},
     };

@@ -190,7 +190,7 @@ TEST_F(MainWindowTest, StartUpMakesTheMainWindowAndInstallsEveryService)
 
     HMENU hBar = ::GetMenu(pFrame->m_hWnd);
     ASSERT_EQ(8, GetMenuItemCount(hBar));
-    const std::vector<CString> expected = {L"&File",   L"&Edit",   L"&Processing", L"Palette",
+    const std::vector<CString> expected = {L"&File",   L"&Edit",   L"P&rocessing", L"&Palette",
                                            L"Pa&ving", L"&Mosaic", L"&Language",   L"&Help"};
     for (int i = 0; i < 8; i++)
         EXPECT_EQ(expected[i], MenuText(hBar, i, MF_BYPOSITION)) << i;

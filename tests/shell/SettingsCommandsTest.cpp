@@ -267,7 +267,7 @@ TEST_F(SettingsCommandsTest, ThePaletteTableRefusesAFaultAndCancelKeepsThePalett
     CString strRange;
     strRange.Format(GetLangText(TXT_MSG_COLOUR_COMPONENT_RANGE), 1);
     const Case cases[] = {
-        {4, CGridCtrl2::COL_SYMBOL, L"a", L"a : " + GetLangText(TXT_MSG_SYMBOL_USED_TWICE)},
+        {4, CGridCtrl2::COL_SYMBOL, L"a", L"a: " + GetLangText(TXT_MSG_SYMBOL_USED_TWICE)},
         {6, CGridCtrl2::COL_NAME, L" ", GetLangText(TXT_MSG_COLOUR_NAME_OR_SYMBOL_MISSING) + L" 5"},
         {2, CGridCtrl2::COL_RED, L"300", strRange},
     };

@@ -207,6 +207,36 @@ TEST_F(TextsTest, EveryNumberLookedUpInTheSourcesIsInBothFiles)
     }
 }
 
+// The program has one name in every text.
+TEST_F(TextsTest, TextsNameTheProgramMosaic)
+{
+    for (const LangFile* pFile : {s_french, s_english})
+        for (const auto& entry : pFile->texts)
+        {
+            CString strText(entry.second);
+            strText.MakeLower();
+            EXPECT_EQ(-1, strText.Find(L"vitrolan")) << entry.first;
+        }
+}
+
+// English texts are written the English way: no blank before a colon, a percent sign or a
+// degree sign, as French typography puts one.
+TEST_F(TextsTest, EnglishTextsKeepEnglishPunctuation)
+{
+    const std::regex french(" ([:;!?%]|\xC2\xB0)(\\s|$)");
+    for (const auto& entry : s_english->texts)
+    {
+        // A list of the characters a file name cannot hold is no sentence.
+        if (entry.first == TXT_MSG_FILE_NAME_UNUSABLE)
+            continue;
+        const std::string text(CW2A(entry.second, CP_UTF8));
+        EXPECT_FALSE(std::regex_search(text, french))
+            << entry.first << ": " << CW2A(entry.second, CP_UTF8);
+    }
+    EXPECT_EQ(CString(L":"), s_english->texts[TXT_COLON]);
+    EXPECT_EQ(CString(L" :"), s_french->texts[TXT_COLON]);
+}
+
 TEST_F(TextsTest, ShippedFilesAreReadByTheLoader)
 {
     CSavedLanguageValue savedNew(L"Software\\Orbalith");

@@ -87,7 +87,8 @@ TEST_F(ChartPdf, EveryColourOnceInPagesOfFourteen)
     EXPECT_EQ(1, std::count(opened.begin(), opened.end(), '\n')) << opened;
     EXPECT_NE(std::string::npos, opened.find("GlassTiles2.pdf")) << opened;
 
-    const std::string heading = Utf8(GetLangText(TXT_MENU_PALETTE)) + " Tiles (30 )";
+    // The Palette menu's title without its access key, in English and French alike.
+    const std::string heading = "Palette Tiles (30 )";
     const std::string red = Utf8(GetLangText(TXT_RED));
     const std::string blue = Utf8(GetLangText(TXT_BLUE));
     for (int i = 0; i < 30; i++)

@@ -319,14 +319,14 @@ TEST_F(PlanFile, ColourLinesJoinOnlyTheCountsThereAre)
     image.m_symbols[7] = L"s7";
     CString lines[3];
     m_pDoc->GetColourInfoLines(7, lines);
-    EXPECT_EQ(strColour + L" s7  : Amber", lines[0]);
+    EXPECT_EQ(strColour + L" s7: Amber", lines[0]);
     EXPECT_EQ(L"(12 " + strTiles + L" + 3 " + strDiagonalHalves + L")", lines[1]);
     EXPECT_EQ(CString(L"()"), lines[2]);
 
     // Without a name its RGB; the first count written has no plus sign.
     m_pDoc->impression = 0;
     m_pDoc->GetColourInfoLines(8, lines);
-    EXPECT_EQ(strColour + L" 8  : " + GetLangText(TXT_RED) + L" = 1, " +
+    EXPECT_EQ(strColour + L" 8: " + GetLangText(TXT_RED) + L" = 1, " +
                   GetLangText(TXT_GREEN) + L" = 2, " + GetLangText(TXT_BLUE) + L" = 3",
               lines[0]);
     EXPECT_EQ(L"(5 " + strHalves + L")", lines[1]);
@@ -337,7 +337,7 @@ TEST_F(PlanFile, ColourLinesJoinOnlyTheCountsThereAre)
     m_pDoc->m_tilePalette.m_colours[0] = {9, 9, 9, 1};
     m_pDoc->m_tileColourCount = 1;
     m_pDoc->GetColourInfoLines(8, lines);
-    EXPECT_EQ(0, lines[0].Find(strColour + L" ? "));
+    EXPECT_EQ(0, lines[0].Find(strColour + L" ?:"));
 }
 
 TEST_F(PlanFile, InformationPageListsTheMosaicAndItsFirstColours)

@@ -96,7 +96,7 @@ protected:
     {
         m_savedHooks = CVitrolanDoc::s_uiHooks;
         CVitrolanDoc::s_uiHooks.pfnMessageBox = RecordMessageBox;
-        ViewFrameHooks hooks = {BarMode, ImageBar, TileBar};
+        ViewFrameHooks hooks = {BarMode, ImageBar, TileBar, NULL};
         InstallViewFrameHooks(hooks);
         g_imageBar.ClearPressed();
         g_imageBar.m_nPage = 0;
