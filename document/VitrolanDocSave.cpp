@@ -258,6 +258,7 @@ BOOL CVitrolanDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
     if (strNewName.IsEmpty())
     {
         strNewName = ProposeSaveName(bReplace);
+        const CString strTitle = GetTitle();
         SetTitle(strNewName);
         // Without an application there is nobody to ask.
         CWinApp* pApp = AfxGetApp();
@@ -265,7 +266,11 @@ BOOL CVitrolanDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
             !pApp->DoPromptFileName(strNewName, AFX_IDS_SAVEFILE,
                                     OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, FALSE,
                                     GetDocTemplate()))
+        {
+            // The caption names no file the mosaic was not saved to.
+            SetTitle(strTitle);
             return FALSE;
+        }
     }
 
     CWaitCursor wait;

@@ -422,10 +422,11 @@ TEST_F(SaveTest, SaveOfAReadOnlyOrMissingFileAsksForAName)
         doc->m_path = strPath;
         doc->m_dirty = 1;
         const std::set<std::string> listing = Listing(m_strFolder);
+        const CString strTitle = doc->GetTitle();
 
         // Without an application no dialog can ask: nothing is written.
         EXPECT_FALSE(doc->DoFileSave());
-        EXPECT_EQ(strPath, doc->GetTitle());   // the name the dialog would have offered
+        EXPECT_EQ(strTitle, doc->GetTitle());
         EXPECT_EQ(1, doc->m_dirty);
         EXPECT_EQ(listing, Listing(m_strFolder));
     }
@@ -468,11 +469,14 @@ TEST_F(SaveTest, OnlyWrittenFilesGoToTheRecentFiles)
     ASSERT_TRUE(doc->OnOpenDocument(strPicture));
     doc->SetPathName(strPicture);
     ASSERT_EQ(std::vector<CString>{strPicture}, app.RecentFiles());
+    const CString strTitle = doc->GetTitle();
 
     doc->OnFileSaveAs();
     doc->OnFileSave();
     EXPECT_EQ(2, app.m_nPrompts);
     EXPECT_EQ(std::vector<CString>{strPicture}, app.RecentFiles());
+    // Nor does the caption name the file that was not written.
+    EXPECT_EQ(strTitle, doc->GetTitle());
     EXPECT_FALSE(Exists(m_strFolder + L"photo.ms2"));
 
     ASSERT_TRUE(doc->DoSave(m_strFolder + L"photo.ms2", TRUE));
