@@ -74,6 +74,10 @@ void RenderMosaic(CRasterImage* picture, int displayMode, const CRasterImage* ma
                   const PaletteEntry* tileColours, int paletteKind, const CString* notes,
                   const POINT* hitPoint = NULL);
 
+// Drawing goes in bands of picture rows on several threads; TRUE keeps it on the calling
+// thread, one pass top to bottom. The pixels are the same either way.
+void RenderMosaicOnOneThread(BOOL bOne);
+
 // Where a hit test landed.
 struct MosaicHit
 {
