@@ -1,5 +1,6 @@
 #include "TileRenderer.h"
 
+#include <stdio.h>
 #include <string.h>
 
 #include <algorithm>
@@ -1260,14 +1261,34 @@ void RunPass(Pass& p, int firstRow, int top, int bottom)
 
 // Picture rows in a band of the drawing pass.
 const int kBandRows = 32;
-bool g_bRenderOnOneThread = false;
+RenderThreads g_renderThreads = RenderThreadsWhenFree;
+
+// Whether other threads can start on bands at once: not when the machine already has as many
+// threads ready to run as it has cores. A band whose thread waits for a core holds up the
+// whole picture, and the one pass is then the quicker.
+bool CoresAreFree()
+{
+    static const int s_nCores = cv::getNumberOfCPUs();
+    FILE* pFile = fopen("/proc/stat", "r");
+    if (pFile == NULL)
+        return true;
+    char szLine[256];
+    int nRunning = 0;
+    while (fgets(szLine, sizeof(szLine), pFile) != NULL)
+        if (sscanf(szLine, "procs_running %d", &nRunning) == 1)
+            break;
+    fclose(pFile);
+    // The count takes in this thread.
+    return nRunning <= s_nCores;
+}
 
 // The drawing pass in bands of rows, on several threads when the picture is large enough to
 // gain from them. Every band has its own copy of the pass and its caches.
 void RunDrawingPass(const Pass& p, int firstRow)
 {
     const int bands = (p.height + kBandRows - 1) / kBandRows;
-    if (g_bRenderOnOneThread || bands < 2 || cv::getNumThreads() < 2)
+    if (g_renderThreads == RenderOnOneThread || bands < 2 || cv::getNumThreads() < 2 ||
+        (g_renderThreads == RenderThreadsWhenFree && !CoresAreFree()))
     {
         Pass whole = p;
         RunPass(whole, firstRow, 0, p.height);
@@ -1426,9 +1447,9 @@ void RenderMosaic(CRasterImage* picture, int displayMode, const CRasterImage* ma
     }
 }
 
-void RenderMosaicOnOneThread(BOOL bOne)
+void SetRenderThreads(RenderThreads threads)
 {
-    g_bRenderOnOneThread = bOne != FALSE;
+    g_renderThreads = threads;
 }
 
 BOOL HitTestMosaic(int pictureWidth, int pictureHeight, const CRasterImage* map, int n,

@@ -800,16 +800,17 @@ TEST_F(RendererFixture, DrawingInBandsGivesThePixelsOfOnePass)
                                      << mode << ", origin " << origin
                                      << (bTextured ? ", textured" : ""));
                         displayMode = mode;
-                        RenderMosaicOnOneThread(TRUE);
+                        SetRenderThreads(RenderOnOneThread);
                         Render(251, 203, origin, origin);
                         const std::vector<BYTE> one(picture.data, picture.data + 3 * picture.size);
-                        RenderMosaicOnOneThread(FALSE);
+                        SetRenderThreads(RenderInBands);
                         Render(251, 203, origin, origin);
                         const std::vector<BYTE> bands(picture.data,
                                                       picture.data + 3 * picture.size);
                         EXPECT_TRUE(one == bands);
                     }
             }
+    SetRenderThreads(RenderThreadsWhenFree);
 }
 
 // Triangles laid from the last row up: with 44 rows the bands pair rows 0 and 1, 2 and 3;
