@@ -23,6 +23,8 @@ const int kBoxShift = 4;
 // Rounds of clustering on the cubes at most, and passes of the pixels to their nearest
 // colour; before each pass but the first, the colours move to the mean of their pixels.
 const int kCubeRounds = 60;
+// The rounds stop once fewer than this share of the cubes change colour.
+const int kSettledShare = 400;
 const int kPixelPasses = 3;
 const uint64_t kSeed = 0x5EED1E5;
 
@@ -30,6 +32,7 @@ const uint64_t kSeed = 0x5EED1E5;
 // sums do not depend on how many threads there are.
 const int kStripeRows = 16;
 const int kCubesAtOnce = 512;
+const int kSharedBlocks = 16;
 
 // How far the work has come at the end of each step, in percent.
 const int kProgressCounted = 10;
@@ -122,6 +125,18 @@ inline int NearestCentre(const float* point, const uchar* list, const uchar* end
     return nearest;
 }
 
+// Runs the body over blocks 0 to blocks - 1, on several threads when there are enough of
+// them to share: every wait for the other threads costs, on a busy machine, the time the
+// slowest of them waits for a core.
+template <typename Body>
+void ForBlocks(int blocks, const Body& body)
+{
+    if (blocks >= kSharedBlocks)
+        cv::parallel_for_(cv::Range(0, blocks), body);
+    else
+        body(cv::Range(0, blocks));
+}
+
 // Boxes of colour side x side x side, each given by its lowest corner, and for each the
 // colours that can be the nearest to a point inside it: those no farther from the box than
 // the farthest point of the box lies from the colour that is nearest at worst. Listed in
@@ -143,7 +158,7 @@ void ListCandidates(const std::vector<int>& lows, int side, const std::vector<fl
     const int blocks = (n + kCubesAtOnce - 1) / kCubesAtOnce;
     std::vector<std::vector<uchar>> lists(blocks);
     std::vector<std::vector<uint32_t>> lengths(blocks);
-    cv::parallel_for_(cv::Range(0, blocks), [&](const cv::Range& range) {
+    ForBlocks(blocks, [&](const cv::Range& range) {
         std::vector<float> nearest(count);
         for (int b = range.start; b < range.end; ++b)
         {
@@ -229,17 +244,14 @@ std::vector<float> SeedCentres(const Cubes& cubes, int count)
         centres.insert(centres.end(), centre, centre + 3);
         if (k == count - 1)
             break;
-        cv::parallel_for_(cv::Range(0, (n + kCubesAtOnce - 1) / kCubesAtOnce),
-                          [&](const cv::Range& range) {
-                              const int end = std::min(n, range.end * kCubesAtOnce);
-                              for (int i = range.start * kCubesAtOnce; i < end; ++i)
-                                  nearest[i] = std::min(
-                                      nearest[i], SquaredDistance(&cubes.mean[3 * (size_t)i],
-                                                                  centre));
-                          });
+        // On this thread: a wait for other threads at each of the centres would cost more,
+        // on a busy machine, than the work.
         total = 0;
         for (int i = 0; i < n; ++i)
+        {
+            nearest[i] = std::min(nearest[i], SquaredDistance(&cubes.mean[3 * (size_t)i], centre));
             total += (double)cubes.count[i] * nearest[i];
+        }
         if (total <= 0)
             break;
         target = rng.uniform(0.0, total);
@@ -292,7 +304,7 @@ void ClusterCubes(const Cubes& cubes, std::vector<float>& centres,
     for (int round = 0; round < kCubeRounds; ++round)
     {
         ListCandidates(boxLows, 1 << kBoxShift, centres, candidates);
-        cv::parallel_for_(cv::Range(0, blocks), [&](const cv::Range& range) {
+        ForBlocks(blocks, [&](const cv::Range& range) {
             for (int b = range.start; b < range.end; ++b)
             {
                 int changed = 0;
@@ -311,7 +323,8 @@ void ClusterCubes(const Cubes& cubes, std::vector<float>& centres,
         int changed = 0;
         for (int c : changes)
             changed += c;
-        if (changed == 0)
+        // The last rounds move few cubes; the passes over the pixels settle the colours.
+        if (changed <= n / kSettledShare)
             break;
 
         std::vector<uint64_t> sums((size_t)count * 3, 0);
