@@ -9,6 +9,10 @@
 #include <vector>
 #include <string.h>
 
+#include "BeginNativeHeaders.h"
+#include <malloc.h>
+#include "EndNativeHeaders.h"
+
 #include "AfxApp.h"
 #include "AfxArchive.h"
 #include "AfxException.h"
@@ -323,6 +327,9 @@ BOOL CVitrolanDoc::OnOpenDocument(LPCTSTR lpszPathName)
     {
         ClusteredPicture picture;
         const PictureResult result = ClusterPicture(strPath, picture, progress);
+        // What the decoding and the clustering freed goes back to the system before the
+        // maps are made, so that it does not add to them.
+        malloc_trim(0);
         // The messages below stand alone.
         if (result != PictureRead)
             progress.Hide();
