@@ -9,6 +9,10 @@
 #include <vector>
 #include <string.h>
 
+#include "BeginNativeHeaders.h"
+#include <malloc.h>
+#include "EndNativeHeaders.h"
+
 #include "AfxApp.h"
 #include "AfxArchive.h"
 #include "AfxException.h"
@@ -20,6 +24,7 @@
 #include "DocPaths.h"
 #include "LangText.h"
 #include "OpenCv.h"
+#include "PictureColours.h"
 #include "PictureSize.h"
 #include "TextIds.h"
 
@@ -54,20 +59,10 @@ const int kOldPaletteVersion = 9;
 // Picture colours: at most this many, fewer when the picture has fewer pixels.
 const int kPictureColours = 256;
 
-// A picture of up to this many pixels is clustered whole. A larger one (a photograph of
-// millions of pixels) is clustered on an even sample of its pixels, and every pixel then
-// takes the nearest colour found: clustering every pixel of a 12-megapixel photograph takes
-// minutes and finds colours no closer to it.
+// A picture of up to this many pixels is clustered whole by the image library. A larger one
+// (a photograph of millions of pixels) is clustered by its colours, counted: clustering every
+// pixel of a 12-megapixel photograph takes minutes and finds colours no closer to it.
 const int kClusteredPixels = 200000;
-// Pixels in the sample of a larger picture, or all of them when it has fewer.
-const int kSampledPixels = 600000;
-// Times every pixel takes its nearest colour; before each time but the first, the colours
-// move to the mean of their pixels.
-const int kAssignPasses = 3;
-// The sample is the same at every open of the same picture.
-const uint64_t kSampleSeed = 0x5EED1E5;
-// Pixels given their nearest colour at a time: bounds the memory of their float copies.
-const int kAssignedPixelsAtOnce = 1 << 20;
 
 const int kAttempts = 3;
 
@@ -76,13 +71,15 @@ cv::TermCriteria ClusteringCriteria()
     return cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 10, 1.0);
 }
 
-// The decoded picture as one label per pixel (row 0 at the top) and its colour centres.
+// The decoded picture as one colour index per pixel (row 0 at the top) and its colours.
 struct ClusteredPicture
 {
+    ~ClusteredPicture() { plane.Free(); }
+
     int cols = 0;
     int rows = 0;
-    cv::Mat labels;    // cols * rows x 1, CV_32S
-    cv::Mat centres;   // K x 3, CV_32F, blue-green-red
+    CRasterImage plane;   // cols x rows, one byte a pixel
+    cv::Mat centres;      // K x 3, CV_32F, blue-green-red
 };
 
 enum PictureResult { PictureRead, PictureUnreadable, PictureTooLarge };
@@ -97,8 +94,6 @@ bool IsWorkablePictureSize(int nWidth, int nHeight)
 
 // How far the open has come, in percent, on the progress note of a large picture.
 const int kProgressDecoded = 10;
-const int kProgressClustered = 70;
-const int kProgressAssigned = 90;
 
 // Every pixel of the picture (8-bit, 3 channels) as one row of three floats.
 cv::Mat PixelRows(const cv::Mat& picture)
@@ -108,103 +103,19 @@ cv::Mat PixelRows(const cv::Mat& picture)
     return floats.reshape(1, picture.rows * picture.cols);
 }
 
-// Each centre becomes the mean colour of the pixels labelled with it; one without pixels
-// stays where it is.
-void MoveCentresToTheirPixels(const cv::Mat& pixels, ClusteredPicture& result)
+// A small picture's clustering: every pixel a sample.
+void ClusterEveryPixel(const cv::Mat& picture, ClusteredPicture& result)
 {
-    const int nCentres = result.centres.rows;
-    std::vector<double> sums((size_t)nCentres * 3, 0.0);
-    std::vector<LONGLONG> counts((size_t)nCentres, 0);
-    for (int i = 0; i < pixels.rows; i++)
-    {
-        const int nLabel = result.labels.at<int>(i);
-        const uchar* pPixel = pixels.ptr<uchar>(i);
-        double* pSum = &sums[(size_t)nLabel * 3];
-        pSum[0] += pPixel[0];
-        pSum[1] += pPixel[1];
-        pSum[2] += pPixel[2];
-        counts[(size_t)nLabel]++;
-    }
-    for (int k = 0; k < nCentres; k++)
-    {
-        if (counts[(size_t)k] == 0)
-            continue;
-        for (int channel = 0; channel < 3; channel++)
-            result.centres.at<float>(k, channel) =
-                (float)(sums[(size_t)k * 3 + channel] / (double)counts[(size_t)k]);
-    }
-}
-
-// The large picture's clustering: the colours of an even sample of its pixels, one pixel
-// drawn at random from each of kSampledPixels equal runs of pixels, then every pixel
-// labelled with its nearest centre. The sample and the starting centres come from generators
-// of their own, so the same picture always gives the same colours.
-void ClusterSampledPixels(const cv::Mat& picture, ClusteredPicture& result,
-                          CProgressNote& progress)
-{
-    const int nPixels = picture.rows * picture.cols;
-    const cv::Mat pixels = picture.reshape(1, nPixels);
-    const int nSamples = std::min(kSampledPixels, nPixels);
-    cv::Mat samples(nSamples, 3, CV_32F);
-    cv::RNG sampleRng(kSampleSeed);
+    const int nSamples = picture.rows * picture.cols;
+    cv::Mat samples = PixelRows(picture);
+    cv::Mat labels(nSamples, 1, CV_32S, cv::Scalar(0));
+    const int nClusters = nSamples < kPictureColours ? nSamples : kPictureColours;
+    cv::kmeans(samples, nClusters, labels, ClusteringCriteria(), kAttempts, 0, result.centres);
     for (int i = 0; i < nSamples; i++)
     {
-        const int nFirst = (int)((LONGLONG)i * nPixels / nSamples);
-        const int nNext = (int)((LONGLONG)(i + 1) * nPixels / nSamples);
-        const uchar* pPixel = pixels.ptr<uchar>(nFirst + sampleRng.uniform(0, nNext - nFirst));
-        float* pSample = samples.ptr<float>(i);
-        pSample[0] = pPixel[0];
-        pSample[1] = pPixel[1];
-        pSample[2] = pPixel[2];
-    }
-
-    // One attempt at a time, so that the note moves; the most compact one is kept, as the
-    // library keeps it among its own attempts. The library's generator is left as it was.
-    const cv::RNG savedRng = cv::theRNG();
-    cv::theRNG() = cv::RNG(kSampleSeed);
-    double dBest = 0;
-    cv::Mat sampleLabels;
-    for (int nAttempt = 0; nAttempt < kAttempts; nAttempt++)
-    {
-        cv::Mat centres;
-        sampleLabels.create(nSamples, 1, CV_32S);
-        sampleLabels.setTo(cv::Scalar(0));
-        const double dCompactness = cv::kmeans(samples, kPictureColours, sampleLabels,
-                                               ClusteringCriteria(), 1, 0, centres);
-        if (nAttempt == 0 || dCompactness < dBest)
-        {
-            dBest = dCompactness;
-            result.centres = centres;
-        }
-        progress.SetPercent(kProgressDecoded + (nAttempt + 1) *
-                                                   (kProgressClustered - kProgressDecoded) /
-                                                   kAttempts);
-    }
-    cv::theRNG() = savedRng;
-
-    // Every pixel to its nearest centre; then each centre moves to the mean of all of its
-    // pixels, and the pixels go again to the nearest: the sample alone places the centres
-    // a little off the colours of the whole picture.
-    result.labels.create(nPixels, 1, CV_32S);
-    const int nPasses = kAssignPasses;
-    for (int nPass = 0; nPass < nPasses; nPass++)
-    {
-        if (nPass > 0)
-            MoveCentresToTheirPixels(pixels, result);
-        for (int nFirst = 0; nFirst < nPixels; nFirst += kAssignedPixelsAtOnce)
-        {
-            const int nCount = std::min(kAssignedPixelsAtOnce, nPixels - nFirst);
-            cv::Mat floats;
-            pixels.rowRange(nFirst, nFirst + nCount).convertTo(floats, CV_32F, 1.0, 0.0);
-            cv::Mat distances;
-            cv::Mat nearest = result.labels.rowRange(nFirst, nFirst + nCount);
-            cv::batchDistance(floats, result.centres, distances, CV_32F, nearest,
-                              cv::NORM_L2SQR, 1);
-            const LONGLONG nDone = (LONGLONG)nPass * nPixels + nFirst + nCount;
-            progress.SetPercent(kProgressClustered +
-                                (int)(nDone * (kProgressAssigned - kProgressClustered) /
-                                      ((LONGLONG)nPasses * nPixels)));
-        }
+        const int nLabel = labels.at<int>(i);
+        if (nLabel >= 0 && nLabel < result.centres.rows)
+            result.plane.data[i] = (BYTE)nLabel;
     }
 }
 
@@ -241,25 +152,30 @@ PictureResult ClusterPicture(const CString& strPath, ClusteredPicture& result,
         }
         if (picture.channels() == 1)
             cv::cvtColor(picture, picture, cv::COLOR_GRAY2BGR);
-        const int nSamples = picture.rows * picture.cols;
-        if (nSamples > kClusteredPixels)
+        result.plane.Create(0, picture.cols, picture.rows);
+        if ((LONGLONG)picture.rows * picture.cols > kClusteredPixels)
         {
             progress.Show(strName);
             progress.SetPercent(kProgressDecoded);
-            ClusterSampledPixels(picture, result, progress);
+            cv::Mat labels(picture.rows, picture.cols, CV_8U, result.plane.data);
+            ReducePictureColours(picture, kPictureColours, labels, result.centres,
+                                 [&progress](int nPercent) {
+                                     progress.SetPercent(
+                                         kProgressDecoded +
+                                         nPercent * (100 - kProgressDecoded) / 100);
+                                 });
         }
         else
         {
-            cv::Mat samples = PixelRows(picture);
-            result.labels.create(nSamples, 1, CV_32S);
-            result.labels.setTo(cv::Scalar(0));
-            const int nClusters = nSamples < kPictureColours ? nSamples : kPictureColours;
-            cv::kmeans(samples, nClusters, result.labels, ClusteringCriteria(), kAttempts, 0,
-                       result.centres);
+            ClusterEveryPixel(picture, result);
         }
         result.cols = picture.cols;
         result.rows = picture.rows;
         return PictureRead;
+    }
+    catch (CException* e)
+    {
+        e->Delete();
     }
     catch (const cv::Exception&)
     {
@@ -411,6 +327,9 @@ BOOL CVitrolanDoc::OnOpenDocument(LPCTSTR lpszPathName)
     {
         ClusteredPicture picture;
         const PictureResult result = ClusterPicture(strPath, picture, progress);
+        // What the decoding and the clustering freed goes back to the system before the
+        // maps are made, so that it does not add to them.
+        malloc_trim(0);
         // The messages below stand alone.
         if (result != PictureRead)
             progress.Hide();
@@ -424,35 +343,24 @@ BOOL CVitrolanDoc::OnOpenDocument(LPCTSTR lpszPathName)
             ShowPictureRefused(strPath);
             return FALSE;
         }
-        // Built aside, so that a failed allocation leaves the mosaic whole.
-        CRasterImage plane;
+        // Built aside, so that a failed allocation leaves the mosaic whole; the picture itself
+        // is gone by now, so that it is not held with the map.
         CRasterImage map;
         try
         {
-            plane.Create(0, picture.cols, picture.rows);
             map.Create(0, 4 * picture.cols, 4 * picture.rows);
         }
         catch (CException* e)
         {
             e->Delete();
-            plane.Free();
             map.Free();
             progress.Hide();
             ShowPictureRefused(strPath);
             return FALSE;
         }
         const int nCentres = picture.centres.rows;
-        for (int y = 0; y < picture.rows; y++)
-        {
-            for (int x = 0; x < picture.cols; x++)
-            {
-                const int nLabel = picture.labels.at<int>(y * picture.cols + x);
-                if (nLabel >= 0 && nLabel < nCentres)
-                    plane.data[(size_t)y * picture.cols + x] = (BYTE)nLabel;
-            }
-        }
-        map.CellsFromColourPlane(&plane);
-        plane.Free();
+        map.CellsFromColourPlane(&picture.plane);
+        picture.plane.Free();
         for (int k = 0; k < C2Palette::ColourCount; k++)
         {
             PaletteEntry& entry = m_imagePalette.m_colours[k];

@@ -16,8 +16,45 @@
 #include "AfxFile.h"
 #include "OpenCv.h"
 
+#include "BeginNativeHeaders.h"
+#include <stdlib.h>
+#include <sys/mman.h>
+#include "EndNativeHeaders.h"
+
 namespace
 {
+
+// From this size on a buffer is laid on large pages where the system offers them: a cell map
+// of millions of tiles is otherwise first touched a small page at a time, and those faults
+// cost more than filling it.
+const size_t kLargePageBytes = (size_t)8 << 20;
+
+// A zeroed buffer of that many bytes (at least one), or NULL; freed by FreeBuffer.
+BYTE* AllocateBuffer(size_t bytes)
+{
+    if (bytes < kLargePageBytes)
+        return (BYTE*)calloc(bytes != 0 ? bytes : 1, 1);
+    BYTE* buffer = (BYTE*)malloc(bytes);
+    if (buffer == NULL)
+        return NULL;
+    const size_t page = 4096;
+    const uintptr_t first = ((uintptr_t)buffer + page - 1) & ~(uintptr_t)(page - 1);
+    const uintptr_t end = ((uintptr_t)buffer + bytes) & ~(uintptr_t)(page - 1);
+    if (end > first)
+        madvise((void*)first, end - first, MADV_HUGEPAGE);
+    // The first touch of each page is the cost: it is shared among the cores.
+    const size_t chunk = (size_t)2 << 20;
+    cv::parallel_for_(cv::Range(0, (int)((bytes + chunk - 1) / chunk)), [&](const cv::Range& r) {
+        const size_t from = (size_t)r.start * chunk;
+        memset(buffer + from, 0, std::min(bytes, (size_t)r.end * chunk) - from);
+    });
+    return buffer;
+}
+
+void FreeBuffer(BYTE* buffer)
+{
+    free(buffer);
+}
 
 // Largest buffer an image may have: buffers are addressed with int arithmetic by callers.
 const ULONGLONG kMaxImageBytes = INT_MAX;
@@ -108,7 +145,7 @@ CRasterImage::CRasterImage()
 void CRasterImage::Free()
 {
     if (data != NULL && owned == 1)
-        delete[] data;
+        FreeBuffer(data);
     data = NULL;
     owned = 0;
 }
@@ -123,7 +160,7 @@ void CRasterImage::Create(int newType, int newWidth, int newHeight)
     if (bytes > kMaxImageBytes)
         AfxThrowMemoryException();
     // Zeroed, so that the unused bytes of each cell reach saved documents as zeros.
-    BYTE* buffer = new (std::nothrow) BYTE[bytes != 0 ? (size_t)bytes : 1]();
+    BYTE* buffer = AllocateBuffer((size_t)bytes);
     if (buffer == NULL)
         AfxThrowMemoryException();
     Free();
@@ -751,7 +788,7 @@ void CRasterImage::Serialize(CArchive& ar, int documentVersion)
     if (file != NULL && file->GetLength() - file->GetPosition() < bytes)
         AfxThrowArchiveException(CArchiveException::endOfFile);
 
-    std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[(size_t)bytes]);
+    std::unique_ptr<BYTE, void (*)(BYTE*)> buffer(AllocateBuffer((size_t)bytes), FreeBuffer);
     if (!buffer)
         AfxThrowMemoryException();
     if (ar.Read(buffer.get(), (UINT)bytes) != (UINT)bytes)

@@ -1,5 +1,6 @@
 #include "TileRenderer.h"
 
+#include <stdio.h>
 #include <string.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "OpenCv.h"
 #include "TileCell.h"
 
 namespace
@@ -1172,7 +1174,10 @@ void FillBackgroundRows(const Pass& p, int from, int to)
     }
 }
 
-void RunPass(Pass& p, int firstRow)
+// The pass over picture rows top to bottom - 1. Each picture row is drawn from its own row of
+// the covered plane and the cells alone, so that a band of rows comes out the same whether it
+// is drawn alone or within the whole picture.
+void RunPass(Pass& p, int firstRow, int top, int bottom)
 {
     const int n = p.n;
     const int h = p.h;
@@ -1186,25 +1191,28 @@ void RunPass(Pass& p, int firstRow)
     r.y = n - 1 + StartTop(p.type, n, h);
     SetRowState(p, r);
     int py = 0;
-    int filled = 0;         // picture rows whose background is laid
+    int filled = top;       // picture rows whose background is laid
     while (py < p.height)
     {
         if (!p.hitTest)
         {
-            if (py >= filled)
+            if (py >= top && py < bottom)
             {
-                FillBackgroundRows(p, filled, py + 1);
-                if (p.covered != NULL)
-                    memset(p.covered + (size_t)filled * p.width, 0,
-                           (size_t)(py + 1 - filled) * p.width);
-                filled = py + 1;
+                if (py >= filled)
+                {
+                    FillBackgroundRows(p, filled, py + 1);
+                    if (p.covered != NULL)
+                        memset(p.covered + (size_t)filled * p.width, 0,
+                               (size_t)(py + 1 - filled) * p.width);
+                    filled = py + 1;
+                }
+                // The lower half of the last row lies past the border's cut, gaps between
+                // round tiles included. Shifted rows start half a tile to the left.
+                if (r.row == p.rows - 1 && r.y < h && !StartsWithWholeBand(p.type))
+                    OutsideRow(p, r, py);
+                else
+                    DrawPictureRow(p, r, cells, r.shifted ? h : 0, py);
             }
-            // The lower half of the last row lies past the border's cut, gaps between round
-            // tiles included. Shifted rows start half a tile to the left.
-            if (r.row == p.rows - 1 && r.y < h && !StartsWithWholeBand(p.type))
-                OutsideRow(p, r, py);
-            else
-                DrawPictureRow(p, r, cells, r.shifted ? h : 0, py);
         }
         else if (p.hitByKey || py == p.hitY)
         {
@@ -1222,6 +1230,7 @@ void RunPass(Pass& p, int firstRow)
             }
         }
         ++py;
+        bool newRow = true;
         if (--r.y < 0)
         {
             ++r.row;
@@ -1236,10 +1245,60 @@ void RunPass(Pass& p, int firstRow)
             ++r.row;
             r.y = n - 1;
         }
+        else
+        {
+            newRow = false;
+        }
+        // A row starts no higher than the one before it: from a row that starts below the
+        // band, nothing more is drawn in it.
+        if (newRow && py >= bottom)
+            break;
         SetRowState(p, r);
     }
     if (!p.hitTest)
-        FillBackgroundRows(p, filled, p.height);
+        FillBackgroundRows(p, filled, bottom);
+}
+
+// Picture rows in a band of the drawing pass.
+const int kBandRows = 32;
+RenderThreads g_renderThreads = RenderThreadsWhenFree;
+
+// Whether other threads can start on bands at once: not when the machine already has as many
+// threads ready to run as it has cores. A band whose thread waits for a core holds up the
+// whole picture, and the one pass is then the quicker.
+bool CoresAreFree()
+{
+    static const int s_nCores = cv::getNumberOfCPUs();
+    FILE* pFile = fopen("/proc/stat", "r");
+    if (pFile == NULL)
+        return true;
+    char szLine[256];
+    int nRunning = 0;
+    while (fgets(szLine, sizeof(szLine), pFile) != NULL)
+        if (sscanf(szLine, "procs_running %d", &nRunning) == 1)
+            break;
+    fclose(pFile);
+    // The count takes in this thread.
+    return nRunning <= s_nCores;
+}
+
+// The drawing pass in bands of rows, on several threads when the picture is large enough to
+// gain from them. Every band has its own copy of the pass and its caches.
+void RunDrawingPass(const Pass& p, int firstRow)
+{
+    const int bands = (p.height + kBandRows - 1) / kBandRows;
+    if (g_renderThreads == RenderOnOneThread || bands < 2 || cv::getNumThreads() < 2 ||
+        (g_renderThreads == RenderThreadsWhenFree && !CoresAreFree()))
+    {
+        Pass whole = p;
+        RunPass(whole, firstRow, 0, p.height);
+        return;
+    }
+    cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+        Pass band = p;
+        RunPass(band, firstRow, range.start * kBandRows,
+                std::min(p.height, range.end * kBandRows));
+    });
 }
 
 // The texture slot tables of a pass with textures: the slot of a colour's part is that of
@@ -1372,7 +1431,10 @@ void RenderMosaic(CRasterImage* picture, int displayMode, const CRasterImage* ma
                     ? CoveredPlane((size_t)p.width * p.height, p.hitTest)
                     : NULL;
 
-    RunPass(p, firstRow);
+    if (p.hitTest)
+        RunPass(p, firstRow, 0, p.height);
+    else
+        RunDrawingPass(p, firstRow);
 
     if (p.hitTest && p.hitFound)
     {
@@ -1383,6 +1445,11 @@ void RenderMosaic(CRasterImage* picture, int displayMode, const CRasterImage* ma
         if (hitPart != NULL) *hitPart = p.hit.part;
         picture->SetRgb(p.foundX, p.foundY, colourTable + 3 * ColourHitMark);
     }
+}
+
+void SetRenderThreads(RenderThreads threads)
+{
+    g_renderThreads = threads;
 }
 
 BOOL HitTestMosaic(int pictureWidth, int pictureHeight, const CRasterImage* map, int n,
@@ -1423,7 +1490,7 @@ BOOL HitTestMosaic(int pictureWidth, int pictureHeight, const CRasterImage* map,
     p.covered = pavingType == PavingScales1
                     ? CoveredPlane((size_t)pictureWidth * pictureHeight, true)
                     : NULL;
-    RunPass(p, firstRow);
+    RunPass(p, firstRow, 0, p.height);
     if (p.hitFound)
         hit = p.hit;
     return p.hitFound ? TRUE : FALSE;

@@ -74,6 +74,16 @@ void RenderMosaic(CRasterImage* picture, int displayMode, const CRasterImage* ma
                   const PaletteEntry* tileColours, int paletteKind, const CString* notes,
                   const POINT* hitPoint = NULL);
 
+// How a drawing pass uses threads: in bands of picture rows on several threads, or as one
+// pass top to bottom on the calling thread. The pixels are the same either way.
+enum RenderThreads
+{
+    RenderThreadsWhenFree,  // bands while the machine has cores free, else one pass
+    RenderOnOneThread,
+    RenderInBands
+};
+void SetRenderThreads(RenderThreads threads);
+
 // Where a hit test landed.
 struct MosaicHit
 {

@@ -2,12 +2,23 @@
 // alone: everything the open does besides the clustering should cost little next to it. A
 // large one (up to 4000 x 3000) against clustering all of its pixels: the open finds its
 // colours on a sample, and the colours must stay as close to the picture ("colour_error",
-// the mean distance in RGB from each pixel to the colour of its tile).
+// the mean distance in RGB from each pixel to the colour of its tile; "channel_error", the
+// mean absolute difference of a channel).
+//
+// The large open also reports the CPU time of all of the process's threads ("cpu_s", per
+// open) and the most memory the process held during an open ("peak_mb"): a new document
+// takes each open, as when the program starts with the photograph.
 //
 // The whole clustering of the 4000 x 3000 picture takes minutes; it runs only when the
 // program is given --with-whole-clustering before the benchmark's own arguments.
-#include "MosaicBenchmark.h"
+#include "BenchViewWindow.h"
 
+#include "BeginNativeHeaders.h"
+#include <stdio.h>
+#include <unistd.h>
+#include "EndNativeHeaders.h"
+
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -122,19 +133,27 @@ double Distance(const cv::Vec3b& pixel, int nBlue, int nGreen, int nRed)
     return std::sqrt(dBlue * dBlue + dGreen * dGreen + dRed * dRed);
 }
 
-// The mean distance from each pixel to the colour the document gave its tile.
-double MeanColourError(const cv::Mat& picture, const CVitrolanDoc& doc)
+// The mean distance from each pixel to the colour the document gave its tile, and the mean
+// absolute difference of one channel.
+void MeasureColourError(const cv::Mat& picture, const CVitrolanDoc& doc,
+                        benchmark::State& state)
 {
     double dSum = 0;
+    double dChannels = 0;
     for (int y = 0; y < picture.rows; y++)
         for (int x = 0; x < picture.cols; x++)
         {
             int s, k, a, b, c, d, va, vb, vc, vd;
             doc.m_workingMap.GetCell(x, y, s, k, a, b, c, d, va, vb, vc, vd);
             const PaletteEntry& e = doc.m_imagePalette.m_colours[a];
-            dSum += Distance(picture.at<cv::Vec3b>(y, x), e.peBlue, e.peGreen, e.peRed);
+            const cv::Vec3b pixel = picture.at<cv::Vec3b>(y, x);
+            dSum += Distance(pixel, e.peBlue, e.peGreen, e.peRed);
+            dChannels += std::abs(pixel[0] - e.peBlue) + std::abs(pixel[1] - e.peGreen) +
+                         std::abs(pixel[2] - e.peRed);
         }
-    return dSum / ((double)picture.rows * picture.cols);
+    const double dPixels = (double)picture.rows * picture.cols;
+    state.counters["colour_error"] = dSum / dPixels;
+    state.counters["channel_error"] = dChannels / (3 * dPixels);
 }
 
 // The same for labels and centres, the centres cut to whole numbers as the document keeps
@@ -152,23 +171,120 @@ double MeanColourError(const cv::Mat& picture, const cv::Mat& labels, const cv::
     return dSum / ((double)picture.rows * picture.cols);
 }
 
+// User and system time of every thread of the process, in seconds. Read from the kernel's
+// text: the C library's structures do not have the layout a Winelib program's types give them.
+double ProcessCpuSeconds()
+{
+    FILE* pFile = fopen("/proc/self/stat", "r");
+    if (pFile == NULL)
+        return 0;
+    char szLine[1024] = {};
+    const bool bRead = fgets(szLine, sizeof(szLine), pFile) != NULL;
+    fclose(pFile);
+    // The fields after the program's name, which is in brackets: state is the third field,
+    // user and system time the 14th and 15th, in clock ticks.
+    const char* pAfterName = bRead ? strrchr(szLine, ')') : NULL;
+    unsigned long long nUser = 0, nSystem = 0;
+    if (pAfterName == NULL ||
+        sscanf(pAfterName + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &nUser,
+               &nSystem) != 2)
+        return 0;
+    return (double)(nUser + nSystem) / (double)sysconf(_SC_CLK_TCK);
+}
+
+// The process's peak resident memory in megabytes since the last ResetPeakMemory.
+double PeakMemoryMegabytes()
+{
+    FILE* pFile = fopen("/proc/self/status", "r");
+    if (pFile == NULL)
+        return 0;
+    char szLine[256];
+    long nKilobytes = 0;
+    while (fgets(szLine, sizeof(szLine), pFile) != NULL)
+        if (sscanf(szLine, "VmHWM: %ld kB", &nKilobytes) == 1)
+            break;
+    fclose(pFile);
+    return nKilobytes / 1024.0;
+}
+
+void ResetPeakMemory()
+{
+    if (FILE* pFile = fopen("/proc/self/clear_refs", "w"))
+    {
+        fputs("5", pFile);
+        fclose(pFile);
+    }
+}
+
 void BM_OpenLargePhotograph(benchmark::State& state)
 {
     const CString strPath = PhotographPath((int)state.range(0), (int)state.range(1));
-    std::unique_ptr<CVitrolanDoc> doc(new CVitrolanDoc);
+    std::unique_ptr<CVitrolanDoc> doc;
+    double dCpu = 0, dPeak = 0;
     for (auto _ : state)
     {
+        state.PauseTiming();
+        doc.reset();
+        doc.reset(new CVitrolanDoc);
+        ResetPeakMemory();
+        const double dCpuBefore = ProcessCpuSeconds();
+        state.ResumeTiming();
         if (strPath.IsEmpty() || !doc->OnOpenDocument(strPath))
         {
             state.SkipWithError("the photograph did not open");
             return;
         }
+        dCpu += ProcessCpuSeconds() - dCpuBefore;
+        dPeak = std::max(dPeak, PeakMemoryMegabytes());
     }
+    state.counters["cpu_s"] = dCpu / (double)state.iterations();
+    state.counters["peak_mb"] = dPeak;
     const cv::Mat picture = cv::imread(AfxGetUnixPath(strPath).GetString(), cv::IMREAD_COLOR);
-    state.counters["colour_error"] = MeanColourError(picture, *doc);
+    MeasureColourError(picture, *doc, state);
 }
 BENCHMARK(BM_OpenLargePhotograph)
     ->Args({1200, 900})
+    ->Args({4000, 3000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// The same open with the program's view on the document, to the first paint of the mosaic
+// in a 1920 x 1080 window: what the user waits for.
+void BM_OpenLargePhotographShown(benchmark::State& state)
+{
+    const CString strPath = PhotographPath((int)state.range(0), (int)state.range(1));
+    double dCpu = 0, dPeak = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::unique_ptr<CBenchViewWindow> window(new CBenchViewWindow(
+            PavingSquares, 4, BenchMosaic{10, 10, 4, false}, WS_POPUP, [](CVitrolanDoc&) {}));
+        if (!window->HasWindow())
+        {
+            state.SkipWithError("the view needs a display (DISPLAY)");
+            return;
+        }
+        window->Paint();
+        ResetPeakMemory();
+        const double dCpuBefore = ProcessCpuSeconds();
+        state.ResumeTiming();
+        if (strPath.IsEmpty() || !window->View().GetDocument()->OnOpenDocument(strPath))
+        {
+            state.SkipWithError("the photograph did not open");
+            return;
+        }
+        window->Paint();
+        dCpu += ProcessCpuSeconds() - dCpuBefore;
+        dPeak = std::max(dPeak, PeakMemoryMegabytes());
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["cpu_s"] = dCpu / (double)state.iterations();
+    state.counters["peak_mb"] = dPeak;
+}
+BENCHMARK(BM_OpenLargePhotographShown)
     ->Args({4000, 3000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

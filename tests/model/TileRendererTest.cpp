@@ -131,6 +131,58 @@ protected:
         BuildMasks(type, n, masks0, masks1);
     }
 
+    // A map with a bit of everything, drawn by the fast ways and the pixel-by-pixel way apart:
+    // one split kind and shape code a row on a third of its cells and on the last column,
+    // holes and border halves; textured, every third colour has a texture, in each turn, of
+    // a size that changes with the slot.
+    void MakeMixedMap(int pattern, int size, int newCols, int newRows, bool bTextured)
+    {
+        MakeMap(pattern, size, newCols, newRows);
+        if (bTextured)
+            for (int slot = 0; slot < 256 * 4; ++slot)
+            {
+                CRasterImage& tex = textures[slot];
+                tex.Free();
+                if (slot / 4 % 3 != 0)
+                    continue;
+                const int side = std::max(1, size + slot % 3 - 1);
+                tex.Create(1, side, side);
+                for (UINT i = 0; i < 3 * tex.size; ++i)
+                    tex.data[i] = (BYTE)(slot * 7 + i * 13);
+            }
+        for (int c = 0; c < 256; ++c)
+            notes[c] = bTextured && c % 3 == 0 ? L"glass" : L"";
+        // One split kind and shape code a row, on a third of its cells and on the last
+        // column, whose cells are drawn apart from the others.
+        unsigned state = 99;
+        for (int r = 0; r < rows; ++r)
+        {
+            state = state * 1103515245u + 12345u;
+            const int rowKind = (int)((state >> 4) % 7);
+            const int rowShape = (state >> 12) % 3 == 0 ? (int)((state >> 20) % 17) : 0;
+            for (int c = 0; c < cols; ++c)
+            {
+                state = state * 1103515245u + 12345u;
+                const int colour = (state >> 16) & 255;
+                const bool split = (state >> 8) % 3 == 0 || c == cols - 1;
+                const int v = bTextured ? (int)(state >> 24) % 8 : 0;
+                map.SetCell(c, r, split ? rowShape : 0, split ? rowKind : 0, colour,
+                            (colour + 1) & 255, (colour + 2) & 255, (colour + 3) & 255, v,
+                            (v + 1) % 8, (v + 2) % 8, (v + 3) % 8);
+            }
+        }
+        if (pattern != PavingSquares)
+            CRasterImage::SetBorderCodes(&map, pattern, cols, rows, -1, -1);
+        // The last column's cut, border half or hole also inside the row.
+        for (int r = 0; r < rows; ++r)
+        {
+            int s, k, a, b, c, d, va, vb, vc, vd;
+            map.GetCell(cols - 1, r, s, k, a, b, c, d, va, vb, vc, vd);
+            for (int col : {3, 7})
+                map.SetCell(col, r, s, k, a, b, c, d, va, vb, vc, vd);
+        }
+    }
+
     void SetWhole(int c, int r, int colour)
     {
         map.SetCell(c, r, 0, 0, colour, colour, colour, colour, 0, 0, 0, 0);
@@ -682,50 +734,7 @@ void ExpectFastDrawingAsPixelByPixel(RendererFixture& f, bool bTextured)
     for (int pattern = 0; pattern < PavingTypeCount; ++pattern)
         for (int size : {1, 2, 3, 4, 9})
         {
-            f.MakeMap(pattern, size, 13, 11);
-            if (bTextured)
-                for (int slot = 0; slot < 256 * 4; ++slot)
-                {
-                    CRasterImage& tex = f.textures[slot];
-                    tex.Free();
-                    if (slot / 4 % 3 != 0)
-                        continue;
-                    const int side = std::max(1, size + slot % 3 - 1);
-                    tex.Create(1, side, side);
-                    for (UINT i = 0; i < 3 * tex.size; ++i)
-                        tex.data[i] = (BYTE)(slot * 7 + i * 13);
-                }
-            for (int c = 0; c < 256; ++c)
-                f.notes[c] = bTextured && c % 3 == 0 ? L"glass" : L"";
-            // One split kind and shape code a row, on a third of its cells and on the last
-            // column, whose cells are drawn apart from the others.
-            unsigned state = 99;
-            for (int r = 0; r < f.rows; ++r)
-            {
-                state = state * 1103515245u + 12345u;
-                const int rowKind = (int)((state >> 4) % 7);
-                const int rowShape = (state >> 12) % 3 == 0 ? (int)((state >> 20) % 17) : 0;
-                for (int c = 0; c < f.cols; ++c)
-                {
-                    state = state * 1103515245u + 12345u;
-                    const int colour = (state >> 16) & 255;
-                    const bool split = (state >> 8) % 3 == 0 || c == f.cols - 1;
-                    const int v = bTextured ? (int)(state >> 24) % 8 : 0;
-                    f.map.SetCell(c, r, split ? rowShape : 0, split ? rowKind : 0, colour,
-                                  (colour + 1) & 255, (colour + 2) & 255, (colour + 3) & 255, v,
-                                  (v + 1) % 8, (v + 2) % 8, (v + 3) % 8);
-                }
-            }
-            if (pattern != PavingSquares)
-                CRasterImage::SetBorderCodes(&f.map, pattern, f.cols, f.rows, -1, -1);
-            // The last column's cut, border half or hole also inside the row.
-            for (int r = 0; r < f.rows; ++r)
-            {
-                int s, k, a, b, c, d, va, vb, vc, vd;
-                f.map.GetCell(f.cols - 1, r, s, k, a, b, c, d, va, vb, vc, vd);
-                for (int col : {3, 7})
-                    f.map.SetCell(col, r, s, k, a, b, c, d, va, vb, vc, vd);
-            }
+            f.MakeMixedMap(pattern, size, 13, 11, bTextured);
             for (int joints : {0, 1})
                 for (int origin : {0, 2, 12})
                 {
@@ -756,6 +765,52 @@ TEST_F(RendererFixture, FastDrawingGivesThePixelsOfThePixelByPixelDrawing)
 TEST_F(RendererFixture, FastTexturedDrawingGivesThePixelsOfThePixelByPixelDrawing)
 {
     ExpectFastDrawingAsPixelByPixel(*this, true);
+}
+
+// Drawn in bands on several threads, every pattern gives the pixels of the one pass on one
+// thread: with textures or without, labels, joints, scrolled, a picture ending inside a
+// band, and tiles larger than a band.
+TEST_F(RendererFixture, DrawingInBandsGivesThePixelsOfOnePass)
+{
+    for (bool bTextured : {false, true})
+        for (int pattern = 0; pattern < PavingTypeCount; ++pattern)
+            for (int size : {4, 9, 16, 40})
+            {
+                MakeMixedMap(pattern, size, 30, 24, bTextured);
+                paletteKind = bTextured ? PaletteKind1Shade : 0;
+                texturesOn = bTextured ? 1 : 0;
+                // Every fifth colour labelled, black or white, in each kind of cell.
+                for (int c = 0; c < 256; c += 5)
+                {
+                    labelStates[c] = c % 2 ? -6 : -7;
+                    for (int kind = CellWhole; kind <= CellTriangles; ++kind)
+                    {
+                        CRasterImage& label = labels[C2Palette::TileImageIndex(0, kind, c)];
+                        label.Free();
+                        label.Create(0, size, size);
+                        for (int i = 0; i < size; ++i)
+                            label.SetByte(i, (i * 3 + c + kind) % size, 1);
+                    }
+                }
+                for (int mode : {0, 2})
+                    for (int origin : {0, 3})
+                    {
+                        SCOPED_TRACE(testing::Message()
+                                     << kPatternNames[pattern] << " at " << size << ", mode "
+                                     << mode << ", origin " << origin
+                                     << (bTextured ? ", textured" : ""));
+                        displayMode = mode;
+                        SetRenderThreads(RenderOnOneThread);
+                        Render(251, 203, origin, origin);
+                        const std::vector<BYTE> one(picture.data, picture.data + 3 * picture.size);
+                        SetRenderThreads(RenderInBands);
+                        Render(251, 203, origin, origin);
+                        const std::vector<BYTE> bands(picture.data,
+                                                      picture.data + 3 * picture.size);
+                        EXPECT_TRUE(one == bands);
+                    }
+            }
+    SetRenderThreads(RenderThreadsWhenFree);
 }
 
 // Triangles laid from the last row up: with 44 rows the bands pair rows 0 and 1, 2 and 3;
