@@ -263,19 +263,21 @@ BOOL CVitrolanView::PaginatePlaques()
     return TRUE;
 }
 
-int CVitrolanView::CountLegendPages()
+int CVitrolanView::CountColoursInUse() const
 {
-    CVitrolanDoc* pDoc = GetDocument();
-    pDoc->SyncPaletteBars();
+    const CVitrolanDoc* pDoc = GetDocument();
     int nUsed = 0;
     for (int i = 0; i < kImageColours; i++)
-    {
-        BOOL bUsed = FALSE;
-        for (int table = 0; table < 5; table++)
-            bUsed = bUsed || pDoc->m_tileCounts[table][i] != 0;
-        nUsed += bUsed;
-    }
-    m_page.pageCount = PagesFor(nUsed, LegendColoursFirstPage, LegendColoursPerPage);
+        nUsed += pDoc->HasTiles(i) ? 1 : 0;
+    return nUsed;
+}
+
+int CVitrolanView::CountLegendPages()
+{
+    GetDocument()->SyncPaletteBars();
+    const InfoLayout layout = ComputeInfoLayout();
+    m_page.pageCount = PagesFor(CountColoursInUse(), layout.coloursPerPage[0],
+                                layout.coloursPerPage[1]);
     return m_page.pageCount;
 }
 
