@@ -60,6 +60,7 @@ public:
     // first paint only. TRUE once for each open page, FALSE after that or without a page.
     BOOL IsPageOpen() const { return m_pContext != NULL; }
     BOOL BeginPageDrawing();
+    BOOL IsPageDrawn() const { return m_bPageDrawn; }
 
     // Device-context counterparts
     int GetDeviceCaps(int nIndex) const;

@@ -282,8 +282,10 @@ public:
     int PlanColumnsIn(int nWidth) const;
     int PlanRowsIn(int nHeight, int nFirstRow) const;
 
-    // Paper of the printer and of the page layout from the document's settings.
+    // Paper of the printer and of the page layout from the document's settings; and the
+    // page layout alone.
     void InitPageMetrics();
+    void ComputePageMetrics();
     // Numbers the laying-plan pages of the plates in the document's print range. FALSE, and
     // no page at all, when not one whole tile fits on a page (a pitch of 0 or below, a paper
     // smaller than a tile).
@@ -342,9 +344,9 @@ public:
     void DrawInfoPage(int nPage);
 
     // ---- Laying plan ----
-    // The laying plan written to strPath: the picture page, the first plan page and the first
-    // information page, and opened for the user when complete. Nothing is written when the
-    // tiles of a page would not fit on it.
+    // The laying plan written to strPath: the picture page, every page of every plate in the
+    // print range and every information page, and opened for the user when complete.
+    // Nothing is written when the tiles of a page would not fit on it.
     PlanResult WriteLayingPlan(const CString& strPath);
     // The largest tile pitch at which a plate of carplaquex by carplaquey tiles fills one
     // page, at most the pitch at which it would fill the page's width; 0 when none does.
@@ -353,8 +355,10 @@ public:
     // show whole, and the tile labels left out for want of room.
     void ReportUnshownTexts();
     void ReportLabelsLeftOut();
-    // Page nIndex + 1 of the current kind, in its own PDF page.
+    // Page nIndex + 1 of the current kind, in its own PDF page; and its first nCount pages.
+    // The library's status of writing them: 0 when every page was written.
     int WritePdfPage(int nPaper, int nIndex);
+    int WritePdfPages(int nPaper, int nCount);
 
 protected:
     // The page of the kind the document's flags name, once for each open page.
