@@ -2,6 +2,8 @@
 
 #include <stdio.h>
 
+#include <algorithm>
+
 #include "AfxArchive.h"
 #include "AfxGdi.h"
 #include "AfxString.h"
@@ -96,9 +98,19 @@ void CPlaque::DrawOnImage(cv::Mat& image, int zoom, int cols, int rows, int blac
                                 divisor);
     cv::rectangle(image, cv::Point(frame.left, frame.top), cv::Point(frame.right, frame.bottom),
                   scalar, 2, 8);
-    if (!numbers)
-        return;
+    if (numbers)
+        DrawNumberOnImage(image, zoom, cols, rows, black, originCol, originRow, xOffset,
+                          yOffset, thick, divisor);
+}
 
+void CPlaque::DrawNumberOnImage(cv::Mat& image, int zoom, int cols, int rows, int black,
+                                int originCol, int originRow, int xOffset, int yOffset,
+                                int thick, int divisor) const
+{
+    const COLORREF colour = black ? RGB(0, 0, 0) : m_colour;
+    const cv::Scalar scalar(GetBValue(colour), GetGValue(colour), GetRValue(colour), 0);
+    const RECT frame = GetFrame(zoom, cols, rows, originCol, originRow, xOffset, yOffset, thick,
+                                divisor);
     int thickness;
     double scale;
     if (zoom >= 48)      { thickness = 3; scale = 3.0; }
@@ -114,7 +126,12 @@ void CPlaque::DrawOnImage(cv::Mat& image, int zoom, int cols, int rows, int blac
     snprintf(text, sizeof(text), "%d", m_number);
     int baseline = 0;
     const cv::Size size = cv::getTextSize(text, 0, scale, thickness, &baseline);
-    const int x = frame.left + (frame.right - frame.left - size.width) / 2;
-    const int y = frame.top + (frame.bottom - frame.top + size.height) / 2;
+    int x = frame.left + (frame.right - frame.left - size.width) / 2;
+    int y = frame.top + (frame.bottom - frame.top + size.height) / 2;
+    // A plate too short or narrow for its number, as the last ones of the grid may be, has
+    // it moved inside the picture rather than cut at its edge. The text's size holds its
+    // strokes but for their thickness below the baseline.
+    x = std::max(std::min(x, image.cols - size.width), 0);
+    y = std::max(std::min(y, image.rows - 1 - (thickness + 1) / 2), size.height);
     cv::putText(image, text, cv::Point(x, y), 0, scale, scalar, thickness, 8, false);
 }

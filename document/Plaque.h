@@ -33,6 +33,11 @@ public:
     virtual void DrawOnImage(cv::Mat& image, int zoom, int cols, int rows, int black,
                              int numbers, int originCol, int originRow, int xOffset,
                              int yOffset, int thick, int divisor);
+    // The number alone, centred in the frame and moved inside the picture where the plate is
+    // too small for it.
+    void DrawNumberOnImage(cv::Mat& image, int zoom, int cols, int rows, int black,
+                           int originCol, int originRow, int xOffset, int yOffset, int thick,
+                           int divisor) const;
 
     // The frame both drawings use, in pixels (top above bottom on the picture).
     RECT GetFrame(int zoom, int cols, int rows, int originCol, int originRow, int xOffset,

@@ -581,8 +581,12 @@ public:
     // laying, labels and the count totals, one line each.
     void GetInfoLines(CStringArray& lines) const;
     // The three lines of image colour nColour: its label and name, then its whole, diagonal
-    // half and half tiles, then its quarters.
+    // half and half tiles, then its quarters, each in parentheses.
     void GetColourInfoLines(int nColour, CString lines[3], BOOL bMarkEmptySymbol = FALSE) const;
+    // The first of them, and the counts of the other two joined by " + ", empty where the
+    // colour has none.
+    CString GetColourNameLine(int nColour, BOOL bMarkEmptySymbol) const;
+    void GetColourCounts(int nColour, CString counts[2]) const;
     void EraseShape(CShpRectangle* pShape);
     // Reallocates both cell maps at the current grid size, keeping the working content.
     void RebuildGridImages();

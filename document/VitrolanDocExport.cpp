@@ -148,12 +148,21 @@ void CVitrolanDoc::RenderExportPicture(cv::Mat& picture)
     if (m_showPlaques)
     {
         BuildPlaques();
-        POSITION pos = m_plaques.GetHeadPosition();
-        while (pos != NULL)
+        // The numbers after every frame: a number larger than its plate reaches over the
+        // frames of the plates beside it, which must not hide it.
+        for (int nPass = 0; nPass < 2; nPass++)
         {
-            CPlaque* pPlaque = (CPlaque*)m_plaques.GetNext(pos);
-            pPlaque->DrawOnImage(picture, z, m_cols, m_rows, grillescouleur, numerosgrille, 0,
-                                 0, 0, 0, 0, 1);
+            POSITION pos = m_plaques.GetHeadPosition();
+            while (pos != NULL)
+            {
+                CPlaque* pPlaque = (CPlaque*)m_plaques.GetNext(pos);
+                if (nPass == 0)
+                    pPlaque->DrawOnImage(picture, z, m_cols, m_rows, grillescouleur, 0, 0, 0,
+                                         0, 0, 0, 1);
+                else if (numerosgrille)
+                    pPlaque->DrawNumberOnImage(picture, z, m_cols, m_rows, grillescouleur, 0, 0,
+                                               0, 0, 0, 1);
+            }
         }
     }
 }

@@ -109,7 +109,7 @@ CString CVitrolanDoc::GetColourLabel(int nColour, BOOL bMarkEmptySymbol) const
     return strLabel;
 }
 
-void CVitrolanDoc::GetColourInfoLines(int nColour, CString lines[3], BOOL bMarkEmptySymbol) const
+CString CVitrolanDoc::GetColourNameLine(int nColour, BOOL bMarkEmptySymbol) const
 {
     const CString strLabel = GetColourLabel(nColour, bMarkEmptySymbol);
     const PaletteEntry& colour = m_imagePalette.m_colours[nColour];
@@ -120,15 +120,25 @@ void CVitrolanDoc::GetColourInfoLines(int nColour, CString lines[3], BOOL bMarkE
                        (LPCTSTR)GetLangText(TXT_BLUE), colour.peBlue);
     CString strColour;
     strColour.Format(L"%s %s", (LPCTSTR)GetLangText(TXT_COLOUR), (LPCTSTR)strLabel);
-    lines[0] = WithColon(strColour) + L" " + strName;
+    return WithColon(strColour) + L" " + strName;
+}
 
-    CString strParts;
-    AppendCount(strParts, m_tileCounts[0][nColour], TXT_TILES);
-    AppendCount(strParts, m_tileCounts[1][nColour], TXT_DIAGONAL_HALF_TILES);
-    AppendCount(strParts, m_tileCounts[2][nColour], TXT_HALF_TILES);
-    lines[1].Format(L"(%s)", (LPCTSTR)strParts);
-    strParts.Empty();
-    AppendCount(strParts, m_tileCounts[3][nColour], TXT_QUARTER_TILES);
-    AppendCount(strParts, m_tileCounts[4][nColour], TXT_DIAGONAL_QUARTER_TILES);
-    lines[2].Format(L"(%s)", (LPCTSTR)strParts);
+void CVitrolanDoc::GetColourCounts(int nColour, CString counts[2]) const
+{
+    counts[0].Empty();
+    AppendCount(counts[0], m_tileCounts[0][nColour], TXT_TILES);
+    AppendCount(counts[0], m_tileCounts[1][nColour], TXT_DIAGONAL_HALF_TILES);
+    AppendCount(counts[0], m_tileCounts[2][nColour], TXT_HALF_TILES);
+    counts[1].Empty();
+    AppendCount(counts[1], m_tileCounts[3][nColour], TXT_QUARTER_TILES);
+    AppendCount(counts[1], m_tileCounts[4][nColour], TXT_DIAGONAL_QUARTER_TILES);
+}
+
+void CVitrolanDoc::GetColourInfoLines(int nColour, CString lines[3], BOOL bMarkEmptySymbol) const
+{
+    lines[0] = GetColourNameLine(nColour, bMarkEmptySymbol);
+    CString counts[2];
+    GetColourCounts(nColour, counts);
+    lines[1].Format(L"(%s)", (LPCTSTR)counts[0]);
+    lines[2].Format(L"(%s)", (LPCTSTR)counts[1]);
 }

@@ -154,19 +154,22 @@ void CVitrolanDoc::OnPrintGrids()
         }
         ShowMessage(GetLangText(TXT_MSG_TRIANGLES_EVEN_ROWS));
         carplaquey--;
+        // The dialog counts the plates the plan will hold.
+        BuildPlaques();
     }
 
+    if (ShowMessage(GetLangText(TXT_MSG_PLAN_AS_PDF)) == IDCANCEL)
+        return;
+    // The plan holds every plate: the dialog offers no range of its own.
     PlanOptions options = {m_plaqueCount, 1, m_plaqueCount, regles, responsive, imprVignettes};
-    ShowMessage(GetLangText(TXT_MSG_PLAN_AS_PDF));
-    options.lastPlate = 1;
     const INT_PTR nResult =
         s_uiHooks.pfnAskPlanOptions != NULL ? s_uiHooks.pfnAskPlanOptions(&options) : IDOK;
     if (nResult == IDCANCEL)
         return;
+    m_printFirst = options.firstPlate;
+    m_printLast = options.lastPlate;
     if (nResult == IDOK)
     {
-        m_printFirst = options.firstPlate;
-        m_printLast = options.lastPlate;
         regles = options.rulers;
         responsive = options.onePerPage;
         imprVignettes = options.thumbnails;

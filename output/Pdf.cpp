@@ -1,6 +1,7 @@
 #include "Pdf.h"
 
 #include <algorithm>
+#include <float.h>
 #include <limits.h>
 #include <math.h>
 #include <stdio.h>
@@ -18,6 +19,41 @@
 #include "resource.h"
 
 IMPLEMENT_DYNAMIC(CPdf, CObject)
+
+// Content operators written as the library writes them, each number fixed with at most six
+// decimals, but without the string stream the library makes for every number: a plan of
+// many pages holds millions of numbers.
+class CContentCode
+{
+public:
+    CContentCode& operator<<(double dValue)
+    {
+        const long long nMillionths = llround(fabs(dValue) * 1000000.0);
+        char szNumber[48];
+        int n = snprintf(szNumber, sizeof(szNumber), "%s%lld",
+                         dValue < 0 && nMillionths != 0 ? "-" : "", nMillionths / 1000000);
+        const int nFraction = (int)(nMillionths % 1000000);
+        if (nFraction != 0)
+        {
+            n += snprintf(szNumber + n, sizeof(szNumber) - n, ".%06d", nFraction);
+            while (szNumber[n - 1] == '0')
+                n--;
+        }
+        m_strCode.append(szNumber, n);
+        m_strCode += ' ';
+        return *this;
+    }
+    CContentCode& operator<<(const char* lpszOperator)
+    {
+        m_strCode += lpszOperator;
+        m_strCode += "\r\n";
+        return *this;
+    }
+    const std::string& Code() const { return m_strCode; }
+
+private:
+    std::string m_strCode;
+};
 
 namespace
 {
@@ -74,16 +110,31 @@ std::string ToStdString(const CStringA& str)
     return std::string(str.GetString(), str.GetLength());
 }
 
+// The colour, width and end of a shape's path, as the library's shapes have them.
+void WriteShape(AbstractContentContext* pContext,
+                const AbstractContentContext::GraphicOptions& options, const CContentCode& path)
+{
+    const bool bStroke = options.drawingType == AbstractContentContext::eStroke;
+    CContentCode code;
+    for (int nShift : {16, 8, 0})
+        code << ((options.colorValue >> nShift) & 0xFF) / 255.0;
+    code << (bStroke ? "RG" : "rg");
+    if (bStroke)
+        code << options.strokeWidth << "w";
+    pContext->WriteFreeCode(code.Code() + path.Code());
+    pContext->WriteFreeCode(!bStroke ? "f\r\n" : options.close ? "s\r\n" : "S\r\n");
+}
+
 // Fills the shape when a brush is selected, then strokes its closed outline.
-template <typename DrawFn>
-void PaintShape(bool bFill, const AbstractContentContext::GraphicOptions& fill,
-                const AbstractContentContext::GraphicOptions& stroke, DrawFn draw)
+void PaintShape(AbstractContentContext* pContext, bool bFill,
+                const AbstractContentContext::GraphicOptions& fill,
+                const AbstractContentContext::GraphicOptions& stroke, const CContentCode& path)
 {
     if (bFill)
-        draw(fill);
+        WriteShape(pContext, fill, path);
     AbstractContentContext::GraphicOptions outline = stroke;
     outline.close = true;
-    draw(outline);
+    WriteShape(pContext, outline, path);
 }
 
 unsigned long ToPdfColour(COLORREF cr)
@@ -175,6 +226,7 @@ PdfStartResult CPdf::StartPdf(CString strProgramFolder, CString strOutputPath,
     PdfStartResult result = PdfStartOk;
     m_fontsByFile.clear();
     m_textMeasures.clear();
+    m_glyphMeasures.clear();
     m_unshownTexts.clear();
     m_textsLeftOut.clear();
     m_strFace.Empty();
@@ -263,6 +315,7 @@ BOOL CPdf::EndPdf()
     m_pFont = NULL;
     m_fontsByFile.clear();
     m_textMeasures.clear();
+    m_glyphMeasures.clear();
     if (!bWritten)
     {
         fputs("failed in end PDF\n", stdout);
@@ -462,16 +515,12 @@ int CPdf::FromPageY(int v) const
 
 // ---- Lines and shapes -------------------------------------------------------------------
 
-void CPdf::BeginBlackStroke()
+void CPdf::WriteBlackStroke(const CContentCode& path)
 {
     m_pContext->q();
-    m_pContext->w(OutlineWidth);
-    m_pContext->RG(0, 0, 0);
-}
-
-void CPdf::EndStroke()
-{
-    m_pContext->S();
+    CContentCode code;
+    code << OutlineWidth << "w" << 0.0 << 0.0 << 0.0 << "RG";
+    m_pContext->WriteFreeCode(code.Code() + path.Code() + "S\r\n");
     m_pContext->Q();
 }
 
@@ -489,10 +538,10 @@ BOOL CPdf::LineTo(int x, int y)
 {
     if (m_bHasMove && m_pContext != NULL)
     {
-        BeginBlackStroke();
-        m_pContext->m(ToPageX(m_ptMove.x), ToPageY(m_ptMove.y));
-        m_pContext->l(ToPageX(x), ToPageY(y));
-        EndStroke();
+        CContentCode path;
+        path << ToPageX(m_ptMove.x) << ToPageY(m_ptMove.y) << "m" << ToPageX(x) << ToPageY(y)
+             << "l";
+        WriteBlackStroke(path);
     }
     MoveTo(x, y);
     return TRUE;
@@ -506,10 +555,9 @@ BOOL CPdf::Rectangle(const RECT& rect)
     const int y1 = ToPageY(rect.bottom), y2 = ToPageY(rect.top);
     const int nLeft = std::min(x1, x2), nBottom = std::min(y1, y2);
     const int nWidth = abs(x2 - x1), nHeight = abs(y2 - y1);
-    PaintShape(m_bFill, *m_pFillOptions, *m_pStrokeOptions,
-               [&](const AbstractContentContext::GraphicOptions& options) {
-                   m_pContext->DrawRectangle(nLeft, nBottom, nWidth, nHeight, options);
-               });
+    CContentCode path;
+    path << nLeft << nBottom << nWidth << nHeight << "re";
+    PaintShape(m_pContext, m_bFill, *m_pFillOptions, *m_pStrokeOptions, path);
     return TRUE;
 }
 
@@ -521,11 +569,14 @@ BOOL CPdf::Ellipse(const RECT& rect)
     const int nLeft = ToPageX(rect.left), nRight = ToPageX(rect.right);
     const int cx = (nRight + nLeft) / 2;
     const int cy = (ToPageY(rect.bottom) + ToPageY(rect.top)) / 2;
-    const int nRadius = (nRight - nLeft) / 2;
-    PaintShape(m_bFill, *m_pFillOptions, *m_pStrokeOptions,
-               [&](const AbstractContentContext::GraphicOptions& options) {
-                   m_pContext->DrawCircle(cx, cy, nRadius, options);
-               });
+    const double r = (nRight - nLeft) / 2, k = r * 0.551784;
+    CContentCode path;
+    path << cx - r << cy << "m";
+    path << cx - r << cy + k << cx - k << cy + r << cx << cy + r << "c";
+    path << cx + k << cy + r << cx + r << cy + k << cx + r << cy << "c";
+    path << cx + r << cy - k << cx + k << cy - r << cx << cy - r << "c";
+    path << cx - k << cy - r << cx - r << cy - k << cx - r << cy << "c";
+    PaintShape(m_pContext, m_bFill, *m_pFillOptions, *m_pStrokeOptions, path);
     return TRUE;
 }
 
@@ -533,13 +584,10 @@ BOOL CPdf::Polygon(const POINT* pPoints, int nCount)
 {
     if (m_pContext == NULL || pPoints == NULL || nCount <= 0)
         return TRUE;
-    DoubleAndDoublePairList points;
+    CContentCode path;
     for (int i = 0; i < nCount; i++)
-        points.push_back(DoubleAndDoublePair(ToPageX(pPoints[i].x), ToPageY(pPoints[i].y)));
-    PaintShape(m_bFill, *m_pFillOptions, *m_pStrokeOptions,
-               [&](const AbstractContentContext::GraphicOptions& options) {
-                   m_pContext->DrawPath(points, options);
-               });
+        path << ToPageX(pPoints[i].x) << ToPageY(pPoints[i].y) << (i == 0 ? "m" : "l");
+    PaintShape(m_pContext, m_bFill, *m_pFillOptions, *m_pStrokeOptions, path);
     return TRUE;
 }
 
@@ -647,12 +695,11 @@ void CPdf::BezierArc(int nLeft, int nTop, int nRight, int nBottom,
     IntersectCircleLine(ptCentre, dControl, ptCentre, ptThird2, a, b);
     NearerPoint(ptControl2, ptEnd, a, b);
 
-    BeginBlackStroke();
-    m_pContext->m(ToPageX(xStart), ToPageY(yStart));
-    m_pContext->c(ToPageX(Saturate(ptControl1.x)), ToPageY(Saturate(ptControl1.y)),
-                  ToPageX(Saturate(ptControl2.x)), ToPageY(Saturate(ptControl2.y)),
-                  ToPageX(xEnd), ToPageY(yEnd));
-    EndStroke();
+    CContentCode path;
+    path << ToPageX(xStart) << ToPageY(yStart) << "m" << ToPageX(Saturate(ptControl1.x))
+         << ToPageY(Saturate(ptControl1.y)) << ToPageX(Saturate(ptControl2.x))
+         << ToPageY(Saturate(ptControl2.y)) << ToPageX(xEnd) << ToPageY(yEnd) << "c";
+    WriteBlackStroke(path);
 }
 
 // ---- Brushes, pens and colours ----------------------------------------------------------
@@ -750,16 +797,52 @@ BOOL CPdf::DrawText(int nSize, CString strText, const RECT& rect, int nHorzAlign
     return TRUE;
 }
 
+const CPdf::GlyphMeasures& CPdf::GlyphAt1000(PDFUsedFont* pFont, const CString& strCharacter)
+{
+    auto found = m_glyphMeasures.find({pFont, strCharacter});
+    if (found == m_glyphMeasures.end())
+    {
+        const std::string strUtf8 = ToUtf8(strCharacter);
+        found = m_glyphMeasures
+                    .insert({{pFont, strCharacter},
+                             {pFont->CalculateTextAdvance(strUtf8, 1000),
+                              pFont->CalculateTextDimensions(strUtf8, 1000)}})
+                    .first;
+    }
+    return found->second;
+}
+
+// The library's own measure of a text reads each of its glyphs from the font file again:
+// the glyphs are measured once, and a text is put together from them as the library does,
+// each glyph's box placed at the sum of the advances before it.
 const PDFUsedFont::TextMeasures& CPdf::MeasuresAt1000(PDFUsedFont* pFont,
                                                       const CString& strText)
 {
     auto found = m_textMeasures.find({pFont, strText});
-    if (found == m_textMeasures.end())
-        found = m_textMeasures
-                    .insert({{pFont, strText},
-                             pFont->CalculateTextDimensions(ToUtf8(strText + L" "), 1000)})
-                    .first;
-    return found->second;
+    if (found != m_textMeasures.end())
+        return found->second;
+    const CString strShown = strText + L" ";
+    double dPen = 0;
+    PDFUsedFont::TextMeasures box = {};
+    box.xMin = box.yMin = DBL_MAX;
+    box.xMax = box.yMax = -DBL_MAX;
+    for (int i = 0; i < strShown.GetLength(); i++)
+    {
+        const int nUnits = IS_HIGH_SURROGATE(strShown[i]) && i + 1 < strShown.GetLength() &&
+                                   IS_LOW_SURROGATE(strShown[i + 1])
+                               ? 2
+                               : 1;
+        const GlyphMeasures& glyph = GlyphAt1000(pFont, strShown.Mid(i, nUnits));
+        i += nUnits - 1;
+        box.xMin = std::min(box.xMin, glyph.box.xMin + dPen);
+        box.xMax = std::max(box.xMax, glyph.box.xMax + dPen);
+        box.yMin = std::min(box.yMin, glyph.box.yMin);
+        box.yMax = std::max(box.yMax, glyph.box.yMax);
+        dPen += glyph.advance;
+    }
+    box.width = box.xMax - box.xMin;
+    box.height = box.yMax - box.yMin;
+    return m_textMeasures.insert({{pFont, strText}, box}).first->second;
 }
 
 BOOL CPdf::MeasureText(const CString& strText, TextExtent& extent)

@@ -33,6 +33,8 @@ struct TextExtent
     double point;      // one point, in the same unit
 };
 
+class CContentCode;
+
 class CPdf : public CObject
 {
     DECLARE_DYNAMIC(CPdf)
@@ -58,6 +60,7 @@ public:
     // first paint only. TRUE once for each open page, FALSE after that or without a page.
     BOOL IsPageOpen() const { return m_pContext != NULL; }
     BOOL BeginPageDrawing();
+    BOOL IsPageDrawn() const { return m_bPageDrawn; }
 
     // Device-context counterparts
     int GetDeviceCaps(int nIndex) const;
@@ -157,11 +160,18 @@ protected:
     // The text and a blank after it measured at size 1000, as DrawText scales it to its
     // size; labels repeat on every page.
     const PDFUsedFont::TextMeasures& MeasuresAt1000(PDFUsedFont* pFont, const CString& strText);
+    // One character's advance and box at size 1000.
+    struct GlyphMeasures
+    {
+        double advance;
+        PDFUsedFont::TextMeasures box;
+    };
+    const GlyphMeasures& GlyphAt1000(PDFUsedFont* pFont, const CString& strCharacter);
     // ToPageX and ToPageY unrounded.
     double ExactPageX(int x) const;
     double ExactPageY(int y) const;
-    void BeginBlackStroke();
-    void EndStroke();
+    // The path stroked in black, OutlineWidth points wide.
+    void WriteBlackStroke(const CContentCode& path);
     void FreeForms();
 
     CString m_strFace;                               // of the selected font
@@ -169,6 +179,7 @@ protected:
     std::vector<CString> m_unshownTexts;
     std::map<int, int> m_textsLeftOut;
     std::map<std::pair<PDFUsedFont*, CString>, PDFUsedFont::TextMeasures> m_textMeasures;
+    std::map<std::pair<PDFUsedFont*, CString>, GlyphMeasures> m_glyphMeasures;
     POINT m_ptMove;              // start of the next LineTo
     bool m_bHasMove;
     bool m_bPageDrawn;

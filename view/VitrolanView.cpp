@@ -166,27 +166,26 @@ void CVitrolanView::OnDraw(CDC* pDC)
         return;
 
     PrepareRendering();
+    // With a PDF open the plan and chart pages are painted here instead, and the window
+    // shows no picture of the screen's: none is rendered for each of a plan's many pages.
+    if (IsPdfOpen())
+    {
+        EraseBackground(pDC);
+        DrawPdfPage(pDC);
+        return;
+    }
     // A paint of part of the window, as after a tool's click, renders only that part.
     CRect rectArea;
     pDC->GetClipBox(&rectArea);
     CPoint ptImage(0, 0);
     const CRasterImage* pImage = &pDoc->m_screenImage;
-    if (pDC->IsPrinting() || IsPdfOpen() || !RenderScreenArea(rectArea, ptImage))
+    if (pDC->IsPrinting() || !RenderScreenArea(rectArea, ptImage))
         RenderScreenImage();
     else
         pImage = &m_areaImage;
-    // With a PDF open the plan and chart pages are painted here instead.
-    if (!IsPdfOpen())
-    {
-        // The picture covers the window: only what lies beyond it needs the background.
-        EraseBackground(pDC, CRect(ptImage, CSize(pImage->width, pImage->height)));
-        DrawScreen(pDC, rectClient, *pImage, ptImage);
-    }
-    else
-    {
-        EraseBackground(pDC);
-        DrawPdfPage(pDC);
-    }
+    // The picture covers the window: only what lies beyond it needs the background.
+    EraseBackground(pDC, CRect(ptImage, CSize(pImage->width, pImage->height)));
+    DrawScreen(pDC, rectClient, *pImage, ptImage);
 }
 
 void CVitrolanView::PrepareRendering()

@@ -239,9 +239,28 @@ public:
     };
     const PageMetrics& GetPageMetrics() const { return m_page; }
 
-    // Colours that an information page and a palette chart page list; their page counts
-    // follow from these.
-    enum { LegendColoursFirstPage = 4, LegendColoursPerPage = 7, ChartColoursPerPage = 14 };
+    // Colours that a palette chart page lists; its page count follows from it.
+    enum { ChartColoursPerPage = 14 };
+
+    // Where the parts of an information page lie, in page units: the mosaic's lines on the
+    // first page, then one block of lines for each colour in use, as many as stay clear of
+    // the date line at the bottom. The page count follows from it as the pages do, so that
+    // every colour is listed once.
+    struct InfoLayout
+    {
+        int lineStep;            // from one line's baseline to the next one's
+        int firstLine;           // baseline of the mosaic's first line, on page 1
+        int blockTop[2];         // of the first colour block on page 1 and on later pages
+        int blockHeight;
+        int coloursPerPage[2];   // on page 1 and on each later page
+        RECT date;               // the date line lies on its bottom
+    };
+    InfoLayout ComputeInfoLayout() const;
+    // The colours in use, counted from 0, that information page nPage lists: nFirst to
+    // nEnd - 1.
+    static void InfoPageColours(const InfoLayout& layout, int nPage, int& nFirst, int& nEnd);
+    // The number of image colours of which some tile or part is laid.
+    int CountColoursInUse() const;
 
     // Where the parts of a laying-plan page lie, in page units. The tiles stay inside the
     // grid limit, clear of the bands along the page's edges: the rulers above and left of
@@ -263,8 +282,10 @@ public:
     int PlanColumnsIn(int nWidth) const;
     int PlanRowsIn(int nHeight, int nFirstRow) const;
 
-    // Paper of the printer and of the page layout from the document's settings.
+    // Paper of the printer and of the page layout from the document's settings; and the
+    // page layout alone.
     void InitPageMetrics();
+    void ComputePageMetrics();
     // Numbers the laying-plan pages of the plates in the document's print range. FALSE, and
     // no page at all, when not one whole tile fits on a page (a pitch of 0 or below, a paper
     // smaller than a tile).
@@ -319,13 +340,13 @@ public:
 
     // ---- Information pages ----
     // Page nPage of the information: the mosaic's data on page 1, then the colours in use,
-    // LegendColoursFirstPage on page 1 and LegendColoursPerPage on each later page.
+    // as many on each page as its layout holds.
     void DrawInfoPage(int nPage);
 
     // ---- Laying plan ----
-    // The laying plan written to strPath: the picture page, the first plan page and the first
-    // information page, and opened for the user when complete. Nothing is written when the
-    // tiles of a page would not fit on it.
+    // The laying plan written to strPath: the picture page, every page of every plate in the
+    // print range and every information page, and opened for the user when complete.
+    // Nothing is written when the tiles of a page would not fit on it.
     PlanResult WriteLayingPlan(const CString& strPath);
     // The largest tile pitch at which a plate of carplaquex by carplaquey tiles fills one
     // page, at most the pitch at which it would fill the page's width; 0 when none does.
@@ -334,8 +355,10 @@ public:
     // show whole, and the tile labels left out for want of room.
     void ReportUnshownTexts();
     void ReportLabelsLeftOut();
-    // Page nIndex + 1 of the current kind, in its own PDF page.
+    // Page nIndex + 1 of the current kind, in its own PDF page; and its first nCount pages.
+    // The library's status of writing them: 0 when every page was written.
     int WritePdfPage(int nPaper, int nIndex);
+    int WritePdfPages(int nPaper, int nCount);
 
 protected:
     // The page of the kind the document's flags name, once for each open page.

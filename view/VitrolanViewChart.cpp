@@ -98,10 +98,7 @@ BOOL CVitrolanView::WritePaletteChart(const CString& strPath)
         return FALSE;
     }
     InitPageMetrics();
-    const int nPages = CountPalettePages();
-    BOOL bWritten = TRUE;
-    for (int i = 0; i < nPages; i++)
-        bWritten = WritePdfPage(nPaper, i) == 0 && bWritten;
+    const BOOL bWritten = WritePdfPages(nPaper, CountPalettePages()) == 0;
     pDoc->m_paletteChartPage = 0;
     if (!m_pPdf->EndPdf())
         return FALSE;

@@ -134,9 +134,14 @@ BOOL CVitrolanView::IsPdfOpen() const
 
 void CVitrolanView::InitPageMetrics()
 {
-    const CVitrolanDoc* pDoc = GetDocument();
     if (CVitrolanDoc::s_uiHooks.pfnSetPrinterPaper != NULL)
-        CVitrolanDoc::s_uiHooks.pfnSetPrinterPaper(pDoc->format);
+        CVitrolanDoc::s_uiHooks.pfnSetPrinterPaper(GetDocument()->format);
+    ComputePageMetrics();
+}
+
+void CVitrolanView::ComputePageMetrics()
+{
+    const CVitrolanDoc* pDoc = GetDocument();
     m_page.width = m_pPdf->GetDeviceCaps(HORZSIZE);
     m_page.height = m_pPdf->GetDeviceCaps(VERTSIZE);
     const BOOL bImperial = pDoc->unites != 0;
@@ -263,19 +268,21 @@ BOOL CVitrolanView::PaginatePlaques()
     return TRUE;
 }
 
-int CVitrolanView::CountLegendPages()
+int CVitrolanView::CountColoursInUse() const
 {
-    CVitrolanDoc* pDoc = GetDocument();
-    pDoc->SyncPaletteBars();
+    const CVitrolanDoc* pDoc = GetDocument();
     int nUsed = 0;
     for (int i = 0; i < kImageColours; i++)
-    {
-        BOOL bUsed = FALSE;
-        for (int table = 0; table < 5; table++)
-            bUsed = bUsed || pDoc->m_tileCounts[table][i] != 0;
-        nUsed += bUsed;
-    }
-    m_page.pageCount = PagesFor(nUsed, LegendColoursFirstPage, LegendColoursPerPage);
+        nUsed += pDoc->HasTiles(i) ? 1 : 0;
+    return nUsed;
+}
+
+int CVitrolanView::CountLegendPages()
+{
+    GetDocument()->SyncPaletteBars();
+    const InfoLayout layout = ComputeInfoLayout();
+    m_page.pageCount = PagesFor(CountColoursInUse(), layout.coloursPerPage[0],
+                                layout.coloursPerPage[1]);
     return m_page.pageCount;
 }
 
@@ -320,10 +327,20 @@ void CVitrolanView::RenderPage(int nIndex)
     // Without a window InvalidateRect would repaint every window of the desktop.
     if (GetSafeHwnd() == NULL)
         return;
+    // Only the picture page has the window show something, the whole mosaic: the other
+    // pages go straight into the PDF, without a repaint of the window for each of a plan's
+    // many pages.
+    if (!GetDocument()->m_picturePage)
+    {
+        CClientDC dc(this);
+        DrawPdfPage(&dc);
+        return;
+    }
     Invalidate(TRUE);
     UpdateWindow();
     // A window that is not shown gets no paint from the update.
-    SendMessage(WM_PAINT, 0, 0);
+    if (!m_pPdf->IsPageDrawn())
+        SendMessage(WM_PAINT, 0, 0);
 }
 
 void CVitrolanView::DrawPdfPage(CDC* pDC)
@@ -359,7 +376,9 @@ int CVitrolanView::SymbolWidth() const
 void CVitrolanView::CreatePrintObjects(CDC* pDC)
 {
     ReleasePrintObjects(NULL);
-    InitPageMetrics();
+    // The printer's paper was set when the file was started: setting it again for each of a
+    // plan's pages would ask the printer's driver as often.
+    ComputePageMetrics();
     CVitrolanDoc* pDoc = GetDocument();
     const int nColours = std::min(std::max(pDoc->m_colourCount, 0), kImageColours);
     const int nTileColours = std::min(std::max(pDoc->m_tileColourCount, 0), kImageColours);

@@ -1,4 +1,5 @@
-// The laying plan's file: one page of each kind, painted by the view into the PDF layer.
+// The laying plan's file: the picture page, every page of every plate and every information
+// page, painted by the view into the PDF layer.
 #include "VitrolanView.h"
 
 #include <math.h>
@@ -82,6 +83,14 @@ int CVitrolanView::WritePdfPage(int nPaper, int nIndex)
     return m_pPdf->EndPage();
 }
 
+int CVitrolanView::WritePdfPages(int nPaper, int nCount)
+{
+    int nStatus = 0;
+    for (int i = 0; i < nCount; i++)
+        nStatus |= WritePdfPage(nPaper, i);
+    return nStatus;
+}
+
 PlanResult CVitrolanView::WriteLayingPlan(const CString& strPath)
 {
     CVitrolanDoc* pDoc = GetDocument();
@@ -122,15 +131,15 @@ PlanResult CVitrolanView::WriteLayingPlan(const CString& strPath)
         pDoc->taillecar = nPitch - pDoc->intercar;
     }
     PaginatePlaques();
-    nStatus |= WritePdfPage(nPaper, 0);
+    nStatus |= WritePdfPages(nPaper, m_page.pageCount);
     pDoc->taillecar = nOldTileSize;
     pDoc->m_pitch = nOldPitch;
     pDoc->m_planPage = 0;
 
     pDoc->PrepareForPrinting();
-    CountLegendPages();
+    const int nInfoPages = CountLegendPages();
     pDoc->m_infoPage = 1;
-    nStatus |= WritePdfPage(nPaper, 0);
+    nStatus |= WritePdfPages(nPaper, nInfoPages);
     pDoc->m_infoPage = 0;
 
     const BOOL bWritten = m_pPdf->EndPdf();

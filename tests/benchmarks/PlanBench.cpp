@@ -1,7 +1,7 @@
 // The laying-plan command on a 200 x 200 mosaic in plates of 20 x 20 tiles, from the command
-// to the finished file: its picture, thumbnail and three pages. The questions are answered
-// at once and the file is not shown, so what is measured is the program's own work. The
-// view is a real, hidden window: run with a display (Xvfb will do).
+// to the finished file: its picture, thumbnail and every page, some 1,200 of them. The
+// questions are answered at once and the file is not shown, so what is measured is the
+// program's own work. The view is a real, hidden window: run with a display (Xvfb will do).
 #include "BenchViewWindow.h"
 
 #include "ShellOpen.h"

@@ -1,8 +1,10 @@
 #include "MosaicTest.h"
 
 #include <limits.h>
+#include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -546,15 +548,17 @@ TEST(PlaqueFrameTest, WritesTheNumberWithTheSizeOfTheZoom)
     for (const TextCase& c : cases)
     {
         SCOPED_TRACE(c.zoom);
+        // A tile from the picture's edges, which the number then keeps clear of.
         CPlaque plate;
-        SetPlate(plate, 0, 0, 6, 0, 4);
+        SetPlate(plate, 0, 1, 7, 1, 5);
         const int side = 8 * c.zoom;
         cv::Mat drawn(side, side, CV_8UC3, cv::Scalar(0, 0, 0));
         plate.DrawOnImage(drawn, c.zoom, 8, 8, 0, 1, 0, 0, 0, 0, 0, 1);
 
         cv::Mat expected(side, side, CV_8UC3, cv::Scalar(0, 0, 0));
         const cv::Scalar red(0, 0, 255, 0);
-        const int left = 1, top = 1, right = 6 * c.zoom - 1, bottom = 4 * c.zoom - 1;
+        const int left = c.zoom + 1, top = c.zoom + 1, right = 7 * c.zoom - 1,
+                  bottom = 5 * c.zoom - 1;
         cv::rectangle(expected, cv::Point(left, top), cv::Point(right, bottom), red, 2, 8);
         int baseline = 0;
         const cv::Size size = cv::getTextSize("7", 0, c.scale, c.thickness, &baseline);
@@ -563,6 +567,53 @@ TEST(PlaqueFrameTest, WritesTheNumberWithTheSizeOfTheZoom)
                               top + (bottom - top + size.height) / 2),
                     0, c.scale, red, c.thickness, 8, false);
         EXPECT_EQ(0, cv::norm(drawn, expected, cv::NORM_INF));
+    }
+}
+
+// Plates at the grid's edges too small for their number, as the last ones may be: the
+// number lies whole in the picture, as tall and as wide as it is drawn anywhere else, but
+// for what the frame's lines cover of it.
+TEST(PlaqueFrameTest, NumbersOfSmallPlatesLieWholeInThePicture)
+{
+    const struct
+    {
+        const char* name;
+        double firstCol, endCol, firstRow, endRow;
+    } cases[] = {{"last row, one tile high", 0, 8, 7, 8},
+                 {"last column, one tile wide", 7, 8, 0, 8},
+                 {"first tile", 0, 1, 0, 1}};
+    const int zoom = 10, thickness = 2;
+    int baseline = 0;
+    const cv::Size size = cv::getTextSize("20", 0, 0.8, thickness, &baseline);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CPlaque plate;
+        SetPlate(plate, 0, c.firstCol, c.endCol, c.firstRow, c.endRow);
+        plate.m_number = 20;
+        cv::Mat image(8 * zoom, 8 * zoom, CV_8UC3, cv::Scalar(255, 255, 255));
+        plate.DrawOnImage(image, zoom, 8, 8, 0, 1, 0, 0, 0, 0, 0, 1);
+
+        // The number's pixels: red, off the frame's lines.
+        const RECT frame = plate.GetFrame(zoom, 8, 8, 0, 0, 0, 0, 0, 1);
+        auto onFrame = [&](int x, int y) {
+            const bool bAcross = x >= frame.left - 2 && x <= frame.right + 2;
+            const bool bDown = y >= frame.top - 2 && y <= frame.bottom + 2;
+            return (bAcross && (abs(y - frame.top) <= 2 || abs(y - frame.bottom) <= 2)) ||
+                   (bDown && (abs(x - frame.left) <= 2 || abs(x - frame.right) <= 2));
+        };
+        int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+        for (int y = 0; y < image.rows; y++)
+            for (int x = 0; x < image.cols; x++)
+                if (image.at<cv::Vec3b>(y, x) == cv::Vec3b(0, 0, 255) && !onFrame(x, y))
+                {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_GE(bottom - top + 1, size.height - 4);
+        EXPECT_GE(right - left + 1, size.width - 4);
     }
 }
 

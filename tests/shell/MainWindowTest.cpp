@@ -669,8 +669,8 @@ TEST_F(MainWindowTest, EditingCommandsAskThroughTheirDialogs)
 }
 
 // The laying plan from the menu: the notice, then the plan's dialog, whose choices the
-// document keeps; the file lands in a "Plans" folder made for it, and the window is usable
-// again afterwards.
+// document keeps; the file, with the pages of every plate, lands in a "Plans" folder made
+// for it, and the window is usable again afterwards. Cancel on the notice ends the command.
 TEST_F(MainWindowTest, ThePlanCommandAsksAndWritesItsFile)
 {
     const CString strPicture = m_strFolder + L"quadrants.png";
@@ -705,7 +705,30 @@ TEST_F(MainWindowTest, ThePlanCommandAsksAndWritesItsFile)
     FindClose(hFind);
     const std::string path = UnixPath(m_strFolder + L"Plans\\" + data.cFileName);
     EXPECT_EQ("ok", QpdfCheck(path));
-    EXPECT_EQ("3", InfoValue(PdfInfo(path), "Pages"));
+    ASSERT_GT(pDoc->m_plaqueCount, 1);
+    EXPECT_LE(2 + pDoc->m_plaqueCount, std::stoi(InfoValue(PdfInfo(path), "Pages")));
+    const std::string text = RunCommand("pdftotext " + Quoted(path) + " -");
+    for (int n = 1; n <= pDoc->m_plaqueCount; n++)
+        EXPECT_NE(std::string::npos,
+                  text.find(std::string(CW2A(GetLangText(TXT_PLATE), CP_UTF8)) + " " +
+                            std::to_string(n) + " (1)"))
+            << n;
+    DeleteFileW(m_strFolder + L"Plans\\" + data.cFileName);
+
+    {
+        DialogSteps cancel({{IDC_MESSAGE_TEXT, [](HWND hWnd) {
+                                 ShowWindow(hWnd, SW_HIDE);
+                                 PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                                              (LPARAM)GetDlgItem(hWnd, IDCANCEL));
+                             }}});
+        Command(ID_MOSAIC_PRINT_GRIDS);
+        EXPECT_EQ(1, DialogSteps::s_nDone);
+    }
+    hFind = FindFirstFileW(m_strFolder + L"Plans\\Plan_quadrants_*.pdf", &data);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, hFind);
+    if (hFind != INVALID_HANDLE_VALUE)
+        FindClose(hFind);
+    EXPECT_TRUE(Frame()->IsWindowEnabled());
 }
 
 // A new user's editing session with the mouse and the menus: select a block, copy it, drag the

@@ -9,6 +9,7 @@
 #include "LangText.h"
 #include "OpenCv.h"
 #include "Pdf.h"
+#include "Plaque.h"
 #include "TextIds.h"
 #include "ViewTestSupport.h"
 #include "text/TextTestFiles.h"
@@ -120,6 +121,54 @@ TEST_F(PicturePage, WithoutAPictureOnlyTheHeadingIsWritten)
     EXPECT_EQ(std::string::npos, PageContent(path).find(" Do"));
     EXPECT_NE(std::string::npos, RunCommand("pdftotext " + Quoted(path) + " -")
                                      .find(Heading()));
+}
+
+// The plates' numbers on the plan picture: those of the short plates of the last row too lie
+// whole on it, and no frame of a plate beside them hides any of their strokes.
+TEST_F(PicturePage, PlateNumbersLieWholeOnThePicture)
+{
+    LoadTestMosaic(*m_pDoc, 21, 15, PavingCircles, 10);
+    m_pDoc->carplaquex = m_pDoc->carplaquey = 12;
+    m_pDoc->direction = m_pDoc->decalage = 0;
+    m_pDoc->grillescouleur = 0;
+    m_pDoc->numerosgrille = 1;
+    m_pDoc->m_showPlaques = 1;
+    cv::Mat picture;
+    m_pDoc->RenderExportPicture(picture);
+    ASSERT_FALSE(picture.empty());
+    ASSERT_EQ(4, m_pDoc->m_plaqueCount);
+
+    const int z = m_pDoc->m_tileSize;
+    for (int n = 1; n <= 4; n++)
+    {
+        SCOPED_TRACE(testing::Message() << "plate " << n);
+        CPlaque* pPlaque = m_pDoc->FindPlaqueByNumber(n);
+        ASSERT_NE(nullptr, pPlaque);
+        // The number alone where the picture has it, and where a margin around the picture
+        // leaves it room.
+        cv::Mat alone(picture.size(), CV_8UC3, cv::Scalar(255, 255, 255));
+        pPlaque->DrawNumberOnImage(alone, z, 21, 15, 0, 0, 0, 0, 0, 0, 1);
+        cv::Mat roomy(picture.rows + 100, picture.cols + 100, CV_8UC3,
+                      cv::Scalar(255, 255, 255));
+        pPlaque->DrawNumberOnImage(roomy, z, 21, 15, 0, 0, 0, 50, 50, 0, 1);
+        const cv::Vec3b colour(GetBValue(pPlaque->m_colour), GetGValue(pPlaque->m_colour),
+                               GetRValue(pPlaque->m_colour));
+        const auto inked = [&](const cv::Mat& image) {
+            int n = 0;
+            for (int y = 0; y < image.rows; y++)
+                for (int x = 0; x < image.cols; x++)
+                    n += image.at<cv::Vec3b>(y, x) == colour;
+            return n;
+        };
+        EXPECT_GT(inked(alone), 0);
+        EXPECT_EQ(inked(roomy), inked(alone));
+        int nHidden = 0;
+        for (int y = 0; y < picture.rows; y++)
+            for (int x = 0; x < picture.cols; x++)
+                nHidden += alone.at<cv::Vec3b>(y, x) == colour &&
+                           picture.at<cv::Vec3b>(y, x) != colour;
+        EXPECT_EQ(0, nHidden);
+    }
 }
 
 // While the picture page is written the window shows the whole mosaic fitted to it, in bands

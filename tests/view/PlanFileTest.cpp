@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,17 +20,23 @@
 namespace
 {
 
+std::string Utf8(const CString& str)
+{
+    return std::string(CW2A(str, CP_UTF8));
+}
+
 // The boxes and the dialog of the command, answered without windows.
 struct PlanAnswers
 {
     static inline std::vector<CString> messages;
     static inline std::vector<PlanOptions> asked;
     static inline INT_PTR result = IDOK;
+    static inline int answer = IDOK;
 
     static int Message(LPCTSTR lpszText)
     {
         messages.push_back(lpszText);
-        return IDOK;
+        return answer;
     }
     static INT_PTR AskOptions(PlanOptions* pOptions)
     {
@@ -52,6 +60,7 @@ protected:
         PlanAnswers::messages.clear();
         PlanAnswers::asked.clear();
         PlanAnswers::result = IDOK;
+        PlanAnswers::answer = IDOK;
 
         m_app.OnFileNew();
         ASSERT_NE(nullptr, m_app.View());
@@ -102,6 +111,25 @@ protected:
 
     std::string Opened() { return m_folder.ReadBytes(L"opened.txt"); }
 
+    // The case run in English, then in French, with that language's texts and nothing yet
+    // asked.
+    template <typename Case>
+    void InEachLanguage(Case runCase)
+    {
+        CSavedLanguageValue savedNew(L"Software\\Orbalith");
+        CSavedLanguageValue savedOld(L"Software\\Mosaic");
+        for (int nLanguage : {0x409, 0x40C})
+        {
+            SCOPED_TRACE(nLanguage);
+            ASSERT_TRUE(WriteLanguageId(nLanguage));
+            ClearLangTexts();
+            PlanAnswers::messages.clear();
+            PlanAnswers::asked.clear();
+            runCase(nLanguage);
+        }
+        ClearLangTexts();
+    }
+
     static std::vector<CString> Texts(std::initializer_list<UINT> ids)
     {
         std::vector<CString> texts;
@@ -117,35 +145,112 @@ protected:
     DocUiHooks m_savedHooks;
 };
 
-TEST_F(PlanFile, UntitledPlanOfSeveralPlatesHasThreePages)
+// A mosaic of 20 x 8 squares in 9 colours, some tiles cut into each kind of part, in plates
+// of 8 x 8 tiles of which a page holds 6 x 9: plates 1 and 2 take two pages each, plate 3
+// one. The plan holds the picture page, every page of every plate and information pages
+// that list every colour once, their counts adding up to the totals; in either language.
+TEST_F(PlanFile, PlanHoldsEveryPlatePageAndEveryColour)
 {
-    m_pDoc->m_path.Empty();
-    m_pDoc->regles = 1;
-    m_pDoc->OnPrintGrids();
+    InEachLanguage([&](int) {
+        for (int row = 0; row < 8; row++)
+            for (int col = 0; col < 20; col++)
+            {
+                const int c = 1 + (col + 2 * row) % 9;
+                m_pDoc->m_workingMap.SetCell(col, row, 0, 0, c, c, c, c, 0, 0, 0, 0);
+            }
+        for (int kind = CellDiagonalB3; kind <= CellTriangles; kind++)
+            m_pDoc->m_workingMap.SetCell(kind, 0, 0, kind, 9, 8, 9, 8, 0, 0, 0, 0);
+        m_pDoc->m_workingMap.CopyBlock(&m_pDoc->m_committedMap, 4 * 20, 4 * 8);
+        m_pDoc->m_path.Empty();
+        m_pDoc->m_plaquesValid = 0;
+        m_pDoc->regles = 1;
+        m_pDoc->m_dirty = 0;
+        m_pDoc->OnPrintGrids();
 
-    EXPECT_EQ(Texts({TXT_MSG_PLAN_AS_PDF}), PlanAnswers::messages);
-    // The dialog offers plate 1 only, of the three.
-    ASSERT_EQ(1u, PlanAnswers::asked.size());
-    EXPECT_EQ(3, PlanAnswers::asked[0].plateCount);
-    EXPECT_EQ(1, PlanAnswers::asked[0].firstPlate);
-    EXPECT_EQ(1, PlanAnswers::asked[0].lastPlate);
-    EXPECT_EQ(1, PlanAnswers::asked[0].rulers);
-    EXPECT_EQ(1, m_pDoc->m_dirty);
+        EXPECT_EQ(Texts({TXT_MSG_PLAN_AS_PDF}), PlanAnswers::messages);
+        // The dialog counts the three plates, all of which are printed.
+        ASSERT_EQ(1u, PlanAnswers::asked.size());
+        EXPECT_EQ(3, PlanAnswers::asked[0].plateCount);
+        EXPECT_EQ(1, PlanAnswers::asked[0].firstPlate);
+        EXPECT_EQ(3, PlanAnswers::asked[0].lastPlate);
+        EXPECT_EQ(1, PlanAnswers::asked[0].rulers);
+        EXPECT_EQ(1, m_pDoc->m_dirty);
+        EXPECT_TRUE(AfxGetMainWnd()->IsWindowEnabled());
 
-    const std::vector<CString> plans = Plans();
-    ASSERT_EQ(1u, plans.size());
-    // "Plan_", an empty title, "_", the date and the time.
-    EXPECT_EQ(0, plans[0].Find(L"Plan__")) << CStringA(plans[0]).GetString();
-    EXPECT_EQ(25, plans[0].GetLength()) << CStringA(plans[0]).GetString();
-    const std::string path = UnixPath(m_folder.Path(L"Plans\\") + plans[0]);
-    ASSERT_EQ("ok", QpdfCheck(path));
-    EXPECT_EQ("3", InfoValue(PdfInfo(path), "Pages"));
-    // The plan page is the first page of plate 1.
-    const std::string plate = std::string(CW2A(GetLangText(TXT_PLATE), CP_UTF8)) + " 1 (1)";
-    EXPECT_NE(std::string::npos, RunCommand("pdftotext -f 2 -l 2 " + Quoted(path) + " -")
-                                     .find(plate));
-    EXPECT_NE(std::string::npos, Opened().find("Plan__")) << Opened();
-    EXPECT_TRUE(AfxGetMainWnd()->IsWindowEnabled());
+        const std::vector<CString> plans = Plans();
+        ASSERT_EQ(1u, plans.size());
+        // "Plan_", an empty title, "_", the date and the time; shown once written.
+        EXPECT_EQ(0, plans[0].Find(L"Plan__")) << CStringA(plans[0]).GetString();
+        EXPECT_EQ(25, plans[0].GetLength()) << CStringA(plans[0]).GetString();
+        EXPECT_NE(std::string::npos, Opened().find(Utf8(plans[0]))) << Opened();
+        const std::string path = UnixPath(m_folder.Path(L"Plans\\") + plans[0]);
+        ASSERT_EQ("ok", QpdfCheck(path));
+        ASSERT_EQ("8", InfoValue(PdfInfo(path), "Pages"));
+
+        auto pageText = [&](int nPage) {
+            return RunCommand("pdftotext -f " + std::to_string(nPage) + " -l " +
+                              std::to_string(nPage) + " " + Quoted(path) + " -");
+        };
+        EXPECT_NE(std::string::npos, pageText(1).find(Utf8(GetLangText(TXT_PRINT_PLAN))));
+        const char* titles[] = {" 1 (1)", " 1 (2)", " 2 (1)", " 2 (2)", " 3 (1)"};
+        for (int i = 0; i < 5; i++)
+            EXPECT_NE(std::string::npos,
+                      pageText(i + 2).find(Utf8(GetLangText(TXT_PLATE)) + titles[i]))
+                << pageText(i + 2);
+
+        // The information pages: the mosaic's lines, then each colour's name and the lines
+        // of the counts it has.
+        const std::string info = pageText(7) + pageText(8);
+        EXPECT_NE(std::string::npos,
+                  info.find(Utf8(GetLangText(TXT_WIDTH) + L" = 20 " + GetLangText(TXT_TILES))))
+            << info;
+        const std::string colour = Utf8(GetLangText(TXT_COLOUR)) + " ";
+        std::set<std::string> labels;
+        size_t nColours = 0;
+        for (size_t at = info.find(colour); at != std::string::npos;
+             at = info.find(colour, at + 1), nColours++)
+            labels.insert(info.substr(at + colour.size(), info.find(' ', at + colour.size()) -
+                                                               at - colour.size()));
+        EXPECT_EQ(9u, nColours) << info;
+        EXPECT_EQ(9u, labels.size()) << info;
+        EXPECT_EQ(std::string::npos, info.find("()")) << info;
+
+        const UINT kinds[5] = {TXT_TILES, TXT_DIAGONAL_HALF_TILES, TXT_HALF_TILES,
+                               TXT_QUARTER_TILES, TXT_DIAGONAL_QUARTER_TILES};
+        double sums[5] = {};
+        std::istringstream lines(info);
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            if (line.size() < 2 || line.front() != '(' || line.back() != ')')
+                continue;
+            std::istringstream parts(line.substr(1, line.size() - 2));
+            std::string part;
+            while (std::getline(parts, part, '+'))
+            {
+                std::istringstream words(part);
+                int nCount = 0;
+                words >> nCount;
+                std::string kind;
+                std::getline(words, kind);
+                kind = kind.substr(kind.find_first_not_of(' '));
+                kind = kind.substr(0, kind.find_last_not_of(' ') + 1);
+                const UINT* found = std::find_if(kinds, kinds + 5, [&](UINT id) {
+                    return Utf8(GetLangText(id)) == kind;
+                });
+                ASSERT_NE(kinds + 5, found) << line;
+                sums[found - kinds] += nCount;
+            }
+        }
+        const double expected[5] = {154, 4, 4, 4, 4};
+        for (int k = 0; k < 5; k++)
+        {
+            EXPECT_EQ(expected[k], m_pDoc->m_countTotals[k]) << k;
+            EXPECT_EQ(m_pDoc->m_countTotals[k], sums[k]) << k;
+        }
+        for (const CString& strPlan : plans)
+            DeleteFileW(m_folder.Path(L"Plans\\") + strPlan);
+    });
 }
 
 TEST_F(PlanFile, RefusalsWriteNothing)
@@ -159,11 +264,15 @@ TEST_F(PlanFile, RefusalsWriteNothing)
         INT_PTR dialogResult;
         std::vector<UINT> messages;
         int carplaqueyAfter;
+        int noticeAnswer = IDOK;
+        int plateCount = 0;   // that the dialog shows, where it is checked
     } cases[] = {
         {"cancel", PavingSquares, 2, 8, IDCANCEL, {TXT_MSG_PLAN_AS_PDF}, 8},
-        // The correction of odd triangle grids stays although the plan is cancelled.
+        {"notice cancelled", PavingSquares, 2, 8, IDOK, {TXT_MSG_PLAN_AS_PDF}, 8, IDCANCEL},
+        // The correction of odd triangle grids stays although the plan is cancelled; the
+        // dialog counts the plates of 8 x 2 tiles that it makes.
         {"odd triangles, cancel", PavingTriangles, 2, 3, IDCANCEL,
-         {TXT_MSG_TRIANGLES_EVEN_ROWS, TXT_MSG_PLAN_AS_PDF}, 2},
+         {TXT_MSG_TRIANGLES_EVEN_ROWS, TXT_MSG_PLAN_AS_PDF}, 2, IDOK, 12},
         // Lowered to no row, the plates would never end.
         {"triangles of one row", PavingTriangles, 2, 1, IDOK,
          {TXT_MSG_TRIANGLE_PLATES_TOO_LOW}, 1},
@@ -176,7 +285,9 @@ TEST_F(PlanFile, RefusalsWriteNothing)
     {
         SCOPED_TRACE(c.name);
         PlanAnswers::messages.clear();
+        PlanAnswers::asked.clear();
         PlanAnswers::result = c.dialogResult;
+        PlanAnswers::answer = c.noticeAnswer;
         m_pDoc->m_pavingType = c.pavingType;
         m_pDoc->impression = c.impression;
         m_pDoc->carplaquey = c.carplaquey;
@@ -188,6 +299,12 @@ TEST_F(PlanFile, RefusalsWriteNothing)
             expected.push_back(GetLangText(id));
         EXPECT_EQ(expected, PlanAnswers::messages);
         EXPECT_EQ(c.carplaqueyAfter, m_pDoc->carplaquey);
+        // The dialog follows the notice, unless it was cancelled.
+        const bool bNotice = std::find(c.messages.begin(), c.messages.end(),
+                                       (UINT)TXT_MSG_PLAN_AS_PDF) != c.messages.end();
+        EXPECT_EQ(bNotice && c.noticeAnswer != IDCANCEL ? 1u : 0u, PlanAnswers::asked.size());
+        if (c.plateCount != 0 && !PlanAnswers::asked.empty())
+            EXPECT_EQ(c.plateCount, PlanAnswers::asked[0].plateCount);
         EXPECT_TRUE(Plans().empty());
         EXPECT_TRUE(AfxGetMainWnd()->IsWindowEnabled());
     }
@@ -242,8 +359,9 @@ TEST(PlanFileName, TitleFromTheDocumentPath)
 namespace
 {
 
-// A symbol no installed font has is told once, however many tiles carry it; the picture
-// page leaves the zoom at most the one at which the whole mosaic fits the window's height.
+// A symbol no installed font has is told once, however many tiles carry it, with each line
+// of the information that shows it; the picture page leaves the zoom at most the one at
+// which the whole mosaic fits the window's height.
 TEST_F(PlanFile, PlanTellsTextsNoFontShowsAndFitsTheZoom)
 {
     m_pDoc->m_path = L"C:\\mosaics\\Garden.ms2";
@@ -252,8 +370,14 @@ TEST_F(PlanFile, PlanTellsTextsNoFontShowsAndFitsTheZoom)
     m_pDoc->m_tileSize = 300;
     m_pDoc->OnPrintGrids();
 
+    // The symbol on the tiles, and the lines of the information that carry it.
+    CString strTexts = L"\u6f22";
+    for (int i = 0; i < m_pDoc->m_colourCount; i++)
+        if (m_pDoc->m_imagePalette.m_symbols[i] == L"\u6f22")
+            strTexts += L", " + m_pDoc->GetColourNameLine(i, FALSE);
+    EXPECT_EQ(3, strTexts.Replace(L"\u6f22", L"\u6f22"));
     CString strMessage;
-    strMessage.Format(GetLangText(TXT_MSG_TEXTS_WITHOUT_FONT), L"\u6f22");
+    strMessage.Format(GetLangText(TXT_MSG_TEXTS_WITHOUT_FONT), (LPCTSTR)strTexts);
     EXPECT_EQ((std::vector<CString>{GetLangText(TXT_MSG_PLAN_AS_PDF), strMessage}),
               PlanAnswers::messages);
     ASSERT_EQ(1u, Plans().size());
@@ -266,14 +390,7 @@ TEST_F(PlanFile, PlanTellsTextsNoFontShowsAndFitsTheZoom)
 // user's language, naming the parts left without theirs.
 TEST_F(PlanFile, PlanTellsOnceWhichLabelsItLeftOut)
 {
-    CSavedLanguageValue savedNew(L"Software\\Orbalith");
-    CSavedLanguageValue savedOld(L"Software\\Mosaic");
-    for (int nLanguage : {0x409, 0x40C})
-    {
-        SCOPED_TRACE(nLanguage);
-        ASSERT_TRUE(WriteLanguageId(nLanguage));
-        ClearLangTexts();
-        PlanAnswers::messages.clear();
+    InEachLanguage([&](int nLanguage) {
         LoadTestMosaic(*m_pDoc, 20, 8, PavingTriangles, 10);
         m_pDoc->m_path = L"C:\\mosaics\\Garden.ms2";
         m_pDoc->impression = 0;
@@ -291,8 +408,7 @@ TEST_F(PlanFile, PlanTellsOnceWhichLabelsItLeftOut)
         EXPECT_EQ((std::vector<CString>{GetLangText(TXT_MSG_PLAN_AS_PDF), strMessage}),
                   PlanAnswers::messages);
         EXPECT_NE(-1, strMessage.Find(nLanguage == 0x40C ? L"trop petits" : L"too small"));
-    }
-    ClearLangTexts();
+    });
 }
 
 TEST_F(PlanFile, ColourLinesJoinOnlyTheCountsThereAre)
@@ -338,29 +454,6 @@ TEST_F(PlanFile, ColourLinesJoinOnlyTheCountsThereAre)
     m_pDoc->m_tileColourCount = 1;
     m_pDoc->GetColourInfoLines(8, lines);
     EXPECT_EQ(0, lines[0].Find(strColour + L" ?:"));
-}
-
-TEST_F(PlanFile, InformationPageListsTheMosaicAndItsFirstColours)
-{
-    m_pDoc->SetTitle(L"Garden");
-    m_pDoc->OnPrintGrids();
-    const std::vector<CString> plans = Plans();
-    ASSERT_EQ(1u, plans.size());
-    const std::string text = RunCommand("pdftotext -f 3 -l 3 " +
-                                        Quoted(UnixPath(m_folder.Path(L"Plans\\") + plans[0])) +
-                                        " -");
-    const auto utf8 = [](const CString& str) { return std::string(CW2A(str, CP_UTF8)); };
-    EXPECT_NE(std::string::npos, text.find(utf8(GetLangText(TXT_TITLE) + L" = Garden"))) << text;
-    EXPECT_NE(std::string::npos,
-              text.find(utf8(GetLangText(TXT_WIDTH) + L" = 20 " + GetLangText(TXT_TILES))))
-        << text;
-    // Colours 1 to 4 of the 160 in use; each has one whole tile.
-    size_t nBlocks = 0;
-    const std::string colour = utf8(GetLangText(TXT_COLOUR)) + " ";
-    for (size_t at = text.find(colour); at != std::string::npos; at = text.find(colour, at + 1))
-        nBlocks++;
-    EXPECT_EQ(4u, nBlocks) << text;
-    EXPECT_NE(std::string::npos, text.find(utf8(L"(1 " + GetLangText(TXT_TILES) + L")")));
 }
 
 }   // namespace

@@ -307,12 +307,26 @@ TEST_F(PlanPages, PageCountsHoldEveryColourOnce)
         EXPECT_EQ(c.second, m_view->CountPalettePages()) << c.first << " tile colours";
         EXPECT_EQ(c.second, Metrics().pageCount);
     }
-    // The information lists 4 colours in use on its first page and 7 on each further one.
-    for (const auto& c : {std::make_pair(1, 1), std::make_pair(4, 1), std::make_pair(5, 2),
-                          std::make_pair(11, 2), std::make_pair(12, 3)})
+    // The information lists the colours in use above the date line: on A4 4 below the
+    // mosaic's lines and 7 on each further page, on the shorter Letter 3 and 6.
+    const struct
     {
-        LoadTestMosaic(*m_doc, c.first, 1, PavingSquares, 10);
-        EXPECT_EQ(c.second, m_view->CountLegendPages()) << c.first << " colours in use";
+        int format, units, colours, pages;
+    } info[] = {{0, 0, 1, 1},  {0, 0, 4, 1}, {0, 0, 5, 2}, {0, 0, 11, 2}, {0, 0, 12, 3},
+                {1, 1, 3, 1},  {1, 1, 4, 2}, {1, 1, 9, 2}, {1, 1, 10, 3}, {1, 0, 4, 2},
+                {2, 1, 7, 1},  {2, 1, 8, 2}};
+    for (const auto& c : info)
+    {
+        LoadTestMosaic(*m_doc, c.colours, 1, PavingSquares, 10);
+        Paper(c.format, c.units);
+        m_view->InitPageMetrics();
+        EXPECT_EQ(c.pages, m_view->CountLegendPages())
+            << c.colours << " colours in use, paper " << c.format << ", units " << c.units;
+        const CVitrolanView::InfoLayout layout = m_view->ComputeInfoLayout();
+        int nFirst = 0, nEnd = 0;
+        CVitrolanView::InfoPageColours(layout, c.pages, nFirst, nEnd);
+        EXPECT_LT(nFirst, c.colours);
+        EXPECT_GE(nEnd, c.colours);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "OpenCv.h"
 #include "Pdf.h"
 #include "Plaque.h"
+#include "SavedLanguageValue.h"
 #include "TextIds.h"
 #include "ViewTestSupport.h"
 #include "text/TextTestFiles.h"
@@ -535,6 +536,132 @@ TEST_F(PlanPdf, NothingCoversTheTilesOrTheTitleOnAnyPaperOrPattern)
         }
         EXPECT_EQ(0, nCovered) << "of " << page.tiles.size() << " whole tiles";
         EXPECT_FALSE(page.tiles.empty());
+    }
+}
+
+// The information, picture and chart pages on A4, A3 and Letter, in millimetres and inches,
+// in English and French: no text lies on another, on the picture or on the logo, and each
+// lies whole on its paper.
+TEST_F(PlanPdf, InformationPictureAndChartTextsKeepApart)
+{
+    CSavedLanguageValue savedNew(L"Software\\Orbalith");
+    CSavedLanguageValue savedOld(L"Software\\Mosaic");
+    // A picture taller than wide reaches nearest the heading.
+    const CString strPicture = m_folder.Path(L"tall_E.jpg");
+    cv::imwrite(UnixPath(strPicture), cv::Mat(512, 256, CV_8UC3, cv::Scalar(255, 0, 0)));
+    const cv::Mat logo = cv::imread(UnixPath(ShippedDataFolder() + L"LogoMosaic.jpg"));
+    ASSERT_FALSE(logo.empty());
+
+    // Circles in 30 colours, each with whole tiles and halves along the borders, named and
+    // marked by the tile palette.
+    LoadTestMosaic(*m_pDoc, 30, 20, PavingCircles, 10);
+    for (int row = 0; row < 20; row++)
+        for (int col = 0; col < 30; col++)
+        {
+            int shape, kind, a, b, c, d, va, vb, vc, vd;
+            m_pDoc->m_workingMap.GetCell(col, row, shape, kind, a, b, c, d, va, vb, vc, vd);
+            const int colour = 1 + (col + row) % 30;
+            m_pDoc->m_workingMap.SetCell(col, row, shape, kind, colour, colour, colour, colour,
+                                         0, 0, 0, 0);
+        }
+    m_pDoc->m_workingMap.CopyBlock(&m_pDoc->m_committedMap, 4 * 30, 4 * 20);
+    C2Palette& tiles = m_pDoc->m_tilePalette;
+    for (int i = 0; i < 30; i++)
+    {
+        tiles.m_colours[i] = m_pDoc->m_imagePalette.m_colours[i + 1];
+        tiles.m_colourNames[i].Format(L"Smalto veneziano %d", 1000 + i);
+        tiles.m_symbols[i].Format(L"s%d", i + 1);
+    }
+    m_pDoc->m_tileColourCount = 30;
+    m_pDoc->m_thumbOffsetX = 25;
+    m_pDoc->m_thumbOffsetY = 0;
+
+    CPdf* pPdf = m_pView->GetPdf();
+    pPdf->SetPaperSize(0);
+    ASSERT_EQ(PdfStartOk, pPdf->StartPdf(ShippedDataFolder(), m_folder.Path(L"texts.pdf"),
+                                         strPicture, L""));
+    struct Page
+    {
+        int format;
+        const char* kind;
+        int language, units;
+    };
+    std::vector<Page> pages;
+    for (int nLanguage : {0x409, 0x40C})
+    {
+        ASSERT_TRUE(WriteLanguageId(nLanguage));
+        ClearLangTexts();
+        for (int format : {0, 2, 1})
+            for (int units : {0, 1})
+            {
+                m_pDoc->format = format;
+                m_pDoc->unites = units;
+                m_pDoc->taillecar = units == 0 ? 2500 : 1000;
+                m_pDoc->intercar = units == 0 ? 160 : 63;
+                m_pDoc->m_unitText =
+                    GetLangText(units == 0 ? TXT_UNIT_MILLIMETRES : TXT_UNIT_INCHES);
+                m_pDoc->m_unitTextLong =
+                    GetLangText(units == 0 ? TXT_UNIT_METRES : TXT_UNIT_FEET);
+                const int nPaper = pPdf->SetPaperSize(format);
+                m_pView->InitPageMetrics();
+                // The plan's pagination sets the band the date lines keep beside them.
+                m_pDoc->m_plaquesValid = 0;
+                m_pDoc->BuildPlaques();
+                ASSERT_TRUE(m_pView->PaginatePlaques());
+                auto writePages = [&](int& flag, const char* kind, int nCount) {
+                    flag = 1;
+                    for (int i = 0; i < nCount; i++)
+                    {
+                        pPdf->StartPage(nPaper);
+                        m_pView->RenderPage(i);
+                        EXPECT_EQ(0, pPdf->EndPage());
+                        pages.push_back({format, kind, nLanguage, units});
+                    }
+                    flag = 0;
+                };
+                writePages(m_pDoc->m_picturePage, "picture", 1);
+                m_pDoc->PrepareForPrinting();
+                writePages(m_pDoc->m_infoPage, "information", m_pView->CountLegendPages());
+                writePages(m_pDoc->m_paletteChartPage, "chart", m_pView->CountPalettePages());
+            }
+    }
+    ClearLangTexts();
+    EXPECT_TRUE(pPdf->EndPdf());
+    const std::string path = UnixPath(m_folder.Path(L"texts.pdf"));
+    ASSERT_EQ("ok", QpdfCheck(path));
+
+    const std::vector<std::vector<PointBox>> words = WordBoxes(path);
+    ASSERT_EQ(pages.size(), words.size());
+    for (size_t i = 0; i < pages.size(); i++)
+    {
+        const Page& page = pages[i];
+        SCOPED_TRACE(testing::Message() << page.kind << " page " << i + 1 << ", paper "
+                                        << page.format << ", units " << page.units
+                                        << ", language " << page.language);
+        const auto& paper = kPapers[page.format];
+        const double pt = paper.heightPt / (double)paper.height;
+        std::vector<PointBox> regions = {
+            // A tenth of a point per pixel, 54 mm left of the paper's right edge and 6.5 mm
+            // above its bottom.
+            {(paper.width - 5400) * pt, paper.heightPt - 650 * pt - logo.rows * 0.1,
+             (paper.width - 5400) * pt + logo.cols * 0.1, paper.heightPt - 650 * pt, "logo"}};
+        // A point per pixel from 12.5 mm right of the left edge, moved right by its offset,
+        // and 55 mm above the bottom.
+        if (std::string(page.kind) == "picture")
+            regions.push_back({1250 * pt + 128, paper.heightPt - 5500 * pt - 512,
+                               1250 * pt + 128 + 256, paper.heightPt - 5500 * pt, "picture"});
+        const std::vector<PointBox>& texts = words[i];
+        EXPECT_FALSE(texts.empty());
+        for (size_t a = 0; a < texts.size(); a++)
+        {
+            EXPECT_TRUE(texts[a].x0 >= 0 && texts[a].x1 <= paper.widthPt && texts[a].y0 >= 0 &&
+                        texts[a].y1 <= paper.heightPt)
+                << texts[a];
+            for (const PointBox& region : regions)
+                EXPECT_FALSE(Overlap(texts[a], region)) << texts[a] << " on " << region;
+            for (size_t b = a + 1; b < texts.size(); b++)
+                EXPECT_FALSE(Overlap(texts[a], texts[b])) << texts[a] << " on " << texts[b];
+        }
     }
 }
 
