@@ -580,9 +580,10 @@ public:
     // The mosaic's data on the information page: title, palette, size, plates, measures,
     // laying, labels and the count totals, one line each.
     void GetInfoLines(CStringArray& lines) const;
-    // The three lines of image colour nColour: its label and name, then its whole, diagonal
-    // half and half tiles, then its quarters, each in parentheses.
-    void GetColourInfoLines(int nColour, CString lines[3], BOOL bMarkEmptySymbol = FALSE) const;
+    // The lines of image colour nColour: its label and name, then its whole, diagonal half
+    // and half tiles, then its quarters, each in parentheses and left out where it has none.
+    void GetColourInfoLines(int nColour, CStringArray& lines,
+                            BOOL bMarkEmptySymbol = FALSE) const;
     // The first of them, and the counts of the other two joined by " + ", empty where the
     // colour has none.
     CString GetColourNameLine(int nColour, BOOL bMarkEmptySymbol) const;

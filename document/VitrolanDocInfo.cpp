@@ -134,11 +134,15 @@ void CVitrolanDoc::GetColourCounts(int nColour, CString counts[2]) const
     AppendCount(counts[1], m_tileCounts[4][nColour], TXT_DIAGONAL_QUARTER_TILES);
 }
 
-void CVitrolanDoc::GetColourInfoLines(int nColour, CString lines[3], BOOL bMarkEmptySymbol) const
+void CVitrolanDoc::GetColourInfoLines(int nColour, CStringArray& lines,
+                                      BOOL bMarkEmptySymbol) const
 {
-    lines[0] = GetColourNameLine(nColour, bMarkEmptySymbol);
+    lines.RemoveAll();
+    lines.Add(GetColourNameLine(nColour, bMarkEmptySymbol));
     CString counts[2];
     GetColourCounts(nColour, counts);
-    lines[1].Format(L"(%s)", (LPCTSTR)counts[0]);
-    lines[2].Format(L"(%s)", (LPCTSTR)counts[1]);
+    // A kind of part the colour has none of takes no line.
+    for (const CString& strCounts : counts)
+        if (!strCounts.IsEmpty())
+            lines.Add(L"(" + strCounts + L")");
 }

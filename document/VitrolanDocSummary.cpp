@@ -124,7 +124,7 @@ CString CVitrolanDoc::FormatTextSummary(const CString& strDate) const
                              (LPCTSTR)Text(TXT_JOINT_SIZE), (double)(float)intercar / 100,
                              (LPCTSTR)m_unitText);
     else
-        strText.AppendFormat(L"%s %.2f %s\n %s = %.2f %s\n", (LPCTSTR)Text(TXT_TILE_SIZE),
+        strText.AppendFormat(L"%s %.2f %s\n%s = %.2f %s\n", (LPCTSTR)Text(TXT_TILE_SIZE),
                              (double)(float)taillecar / 1000, (LPCTSTR)m_unitText,
                              (LPCTSTR)Text(TXT_JOINT_SIZE), (double)(float)intercar / 1000,
                              (LPCTSTR)m_unitText);
@@ -139,9 +139,11 @@ CString CVitrolanDoc::FormatTextSummary(const CString& strDate) const
     {
         if (!HasTiles(nColour))
             continue;
-        CString lines[3];
+        CStringArray lines;
         GetColourInfoLines(nColour, lines, TRUE);
-        strText += lines[0] + L"\n" + lines[1] + L" \n\n" + lines[2] + L"\n\n";
+        for (int line = 0; line < lines.GetSize(); line++)
+            strText += lines[line] + L"\n";
+        strText += L"\n";
     }
     strText += CString(L'-', 44) + L"\n";
     for (int k = 0; k < 5; k++)

@@ -100,14 +100,10 @@ void CVitrolanView::DrawInfoPage(int nPage)
             m_canvas.SelectFont(&m_textFont);
         m_canvas.SetTextColor(RGB(0, 0, 0));
 
-        // The colour's name, then its counts: a kind of part it has none of takes no line.
-        CString counts[2];
-        pDoc->GetColourCounts(i, counts);
-        int yLine = y;
-        m_canvas.TextOut(m + 2 * S, yLine, pDoc->GetColourNameLine(i, FALSE));
-        for (const CString& strCounts : counts)
-            if (!strCounts.IsEmpty())
-                m_canvas.TextOut(m + 2 * S, yLine -= layout.lineStep, L"(" + strCounts + L")");
+        CStringArray lines;
+        pDoc->GetColourInfoLines(i, lines);
+        for (int line = 0; line < lines.GetSize(); line++)
+            m_canvas.TextOut(m + 2 * S, y - line * layout.lineStep, lines[line]);
         y -= layout.blockHeight;
     }
 

@@ -259,10 +259,10 @@ TEST_F(FiguresTest, SummaryWritesTheFiguresInItsOrder)
                       L"Joint size = 1.6 mm\n"
                       L"Indirect laying (mirrored plan)\n"
                       L"Labels: symbols\n\n"
-                      L"Colour R;1: Rouge\n(4 tiles + 2 half tiles) \n\n"
+                      L"Colour R;1: Rouge\n(4 tiles + 2 half tiles)\n"
                       L"(1 quarter tiles + 3 diagonal quarters)\n\n"
-                      L"Colour ?: Vert\n(1 tiles) \n\n()\n\n"
-                      L"Colour B: Bleu\n(5 diagonal half tiles) \n\n()\n\n"
+                      L"Colour ?: Vert\n(1 tiles)\n\n"
+                      L"Colour B: Bleu\n(5 diagonal half tiles)\n\n"
                       L"--------------------------------------------\n"
                       L"Total Whole tiles = 5\n"
                       L"Total Diagonal half tiles = 5\n"
@@ -377,10 +377,10 @@ TEST_F(FiguresTest, SummaryInImperialUnitsWithTileNumbers)
     const CString strText = doc.FormatTextSummary(L"");
     for (LPCWSTR lpszLine : {L"\nDimensions = 0.583 (width) x 0.417 (height) ft\n",
                              L"\nSurface = 0.035 ft\u00b2\n",
-                             L"\nTile size: 0.90 in\n Joint size = 0.10 in\nDirect laying\n"
+                             L"\nTile size: 0.90 in\nJoint size = 0.10 in\nDirect laying\n"
                              L"Labels: tile numbers\n\n",
-                             L"\nColour ?: Rouge\n(2 tiles) \n\n()\n\n",
-                             L"\nColour 0: Red = 0, Green = 0, Blue = 200\n(3 tiles) \n\n"})
+                             L"\nColour ?: Rouge\n(2 tiles)\n\n",
+                             L"\nColour 0: Red = 0, Green = 0, Blue = 200\n(3 tiles)\n\n"})
         EXPECT_NE(-1, strText.Find(lpszLine)) << CStringA(lpszLine).GetString() << "\nin\n"
                                               << CStringA(strText).GetString();
     EXPECT_EQ(-1, strText.Find(L"Vert"));

@@ -433,15 +433,16 @@ TEST_F(PlanFile, ColourLinesJoinOnlyTheCountsThereAre)
     }
     m_pDoc->impression = 2;
     image.m_symbols[7] = L"s7";
-    CString lines[3];
+    CStringArray lines;
     m_pDoc->GetColourInfoLines(7, lines);
+    ASSERT_EQ(2, lines.GetSize());   // no quarters: no line for them
     EXPECT_EQ(strColour + L" s7: Amber", lines[0]);
     EXPECT_EQ(L"(12 " + strTiles + L" + 3 " + strDiagonalHalves + L")", lines[1]);
-    EXPECT_EQ(CString(L"()"), lines[2]);
 
     // Without a name its RGB; the first count written has no plus sign.
     m_pDoc->impression = 0;
     m_pDoc->GetColourInfoLines(8, lines);
+    ASSERT_EQ(3, lines.GetSize());
     EXPECT_EQ(strColour + L" 8: " + GetLangText(TXT_RED) + L" = 1, " +
                   GetLangText(TXT_GREEN) + L" = 2, " + GetLangText(TXT_BLUE) + L" = 3",
               lines[0]);
