@@ -17,7 +17,9 @@
 #include "Melange.h"
 #include "OptionsMelange.h"
 #include "SelCouleurs.h"
+#include "TextIds.h"
 #include "VitrolanDoc.h"
+#include "document/SettingsFixture.h"
 #include "resource.h"
 
 namespace
@@ -365,6 +367,98 @@ TEST_F(GridDialogTest, KeysReachTheTableInsideItsDialog)
     EXPECT_EQ(CCellID(1, 2), focusAfterTab);
     EXPECT_EQ(CString(L"w"), strTyped);
     EXPECT_EQ(CString(L"w"), strAfterEscape);
+}
+
+// A keyboard user in the tables of the colour list and of the mix options: Tab reaches the
+// table, whose focus starts on its first cell; Space ticks a check cell, F2 opens a list cell,
+// whose arrows choose; typing opens a text cell; Tab past the last cell goes on to the
+// buttons, and Enter ends the dialog with OK.
+class KeyboardUser
+{
+public:
+    // Steps that press Tab, from OK on, until the grid has the focus.
+    static std::vector<D::Step> TabToGrid(const CGridCtrl& grid)
+    {
+        return {[](HWND hDlg) {
+                    ::SetFocus(::GetDlgItem(hDlg, IDOK));
+                    return true;
+                },
+                [&grid](HWND) {
+                    if (::GetFocus() == grid.m_hWnd)
+                        return true;
+                    D::Key(::GetFocus(), VK_TAB);
+                    return false;
+                }};
+    }
+    static D::Step Press(UINT vk)
+    {
+        return [vk](HWND) {
+            D::Key(::GetFocus(), vk);
+            return true;
+        };
+    }
+    // One character a tick: each goes to the window the one before gave the focus.
+    static D::Step Type(LPCWSTR lpszText)
+    {
+        auto pNext = std::make_shared<LPCWSTR>(lpszText);
+        return [pNext](HWND) {
+            ::PostMessageW(::GetFocus(), WM_CHAR, **pNext, 1);
+            return *++*pNext == 0;
+        };
+    }
+};
+
+TEST_F(GridDialogTest, AKeyboardUserWorksTheColourListAndTheMixOptions)
+{
+    std::unique_ptr<CVitrolanDoc> pDoc(new CVitrolanDoc);
+    UseEightTileColours(*pDoc);
+    pDoc->m_tileColourCount = 3;
+    using K = KeyboardUser;
+    {
+        CGridCtrl grid;
+        CSelCouleurs dlg;
+        dlg.m_pGrid = &grid;
+        dlg.FillGrid(*pDoc);
+        HWND hAfterLastCell = NULL;
+        std::vector<D::Step> steps = K::TabToGrid(grid);
+        steps.insert(steps.end(),
+                     {K::Type(L" "), K::Press(VK_DOWN), K::Press(VK_DOWN), K::Type(L" "),
+                      K::Press(VK_TAB),
+                      [&](HWND) {
+                          hAfterLastCell = ::GetFocus();
+                          ::SetFocus(grid.m_hWnd);
+                          return true;
+                      },
+                      K::Press(VK_RETURN)});
+        EXPECT_EQ(IDOK, D::RunSteps(dlg, steps));
+        EXPECT_NE(grid.m_hWnd, hAfterLastCell);
+        EXPECT_NE((HWND)NULL, hAfterLastCell);
+        dlg.ApplyChoice(*pDoc);
+        EXPECT_EQ(std::vector<int>({1, 0, 1}),
+                  std::vector<int>(pDoc->m_allowedColours, pDoc->m_allowedColours + 3));
+    }
+    {
+        CGridCtrl grid;
+        COptionsMelange dlg;
+        dlg.m_pGrid = &grid;
+        dlg.FillGrid(*pDoc);
+        CCellID focusOnArrival;
+        std::vector<D::Step> steps = K::TabToGrid(grid);
+        steps.insert(steps.end(),
+                     {[&](HWND) {
+                          focusOnArrival = grid.GetFocusCell();
+                          return true;
+                      },
+                      K::Press(VK_F2), K::Press(VK_DOWN), K::Press(VK_RETURN), K::Press(VK_RIGHT),
+                      K::Type(L"40"), K::Press(VK_RETURN), K::Press(VK_RETURN)});
+        EXPECT_EQ(IDOK, D::RunSteps(dlg, steps));
+        EXPECT_EQ(CCellID(1, 1), focusOnArrival);
+        EXPECT_EQ(GetLangText(TXT_MIX_RULE_RISING), grid.GetItemText(1, 1));
+        EXPECT_EQ(CString(L"40"), grid.GetItemText(1, 2));
+        dlg.ApplyTo(*pDoc);
+        EXPECT_EQ(MixRising, pDoc->m_mixOptions[0]);
+        EXPECT_EQ(40, pDoc->m_mixStart[0]);
+    }
 }
 
 // What the table refuses shows in red on screen, every cell of it: also the cell the user
