@@ -90,6 +90,9 @@ void CMelange::FillGrid()
         CentreCell(grid, s + 1, 0);
         grid.SetItemState(s + 1, 0, grid.GetItemState(s + 1, 0) | GridCellReadOnly);
     }
+    // Filled again after the options: the dialog's binding fitted the first filling.
+    if (grid.GetSafeHwnd() != NULL)
+        FitColumnsToTexts(grid);
     grid.SetRedraw(TRUE);
 }
 
