@@ -27,7 +27,7 @@ BOOL CFusion::OnInitDialog()
                                     {IDC_RESIZE_LABEL, TXT_RESIZE_SIZE},
                                     {IDC_RESIZE_WIDTH, TXT_RESIZE_WIDTH},
                                     {IDC_RESIZE_HEIGHT, TXT_RESIZE_HEIGHT}};
-    SetDlgTexts(this, texts);
+    SetDlgTexts(this, TXT_CAPTION_RESIZE, texts);
     SetDlgItemText(IDC_RESIZE_UNIT, GetLongUnitText(m_units));
     return bResult;
 }

@@ -45,7 +45,7 @@ BOOL CMelange::OnInitDialog()
     BOOL bResult = CDialog::OnInitDialog();
     static const DlgText texts[] = {
         {IDOK, TXT_OK}, {IDCANCEL, TXT_CANCEL}, {IDC_MIX_OPTIONS, TXT_MIX_OPTIONS}};
-    SetDlgTexts(this, texts);
+    SetDlgTexts(this, TXT_CAPTION_MIX, texts);
     return bResult;
 }
 

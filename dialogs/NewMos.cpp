@@ -26,6 +26,6 @@ BOOL CNewMos::OnInitDialog()
                                     {IDC_NEWMOS_HEIGHT_LABEL, TXT_HEIGHT},
                                     {IDC_NEWMOS_WIDTH_UNIT, TXT_TILES},
                                     {IDC_NEWMOS_HEIGHT_UNIT, TXT_TILES}};
-    SetDlgTexts(this, texts);
+    SetDlgTexts(this, TXT_CAPTION_NEW_MOSAIC, texts);
     return bResult;
 }

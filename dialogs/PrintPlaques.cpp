@@ -29,7 +29,7 @@ BOOL CPrintPlaques::OnInitDialog()
                                     {IDC_PRINT_TOTAL_LABEL, TXT_PRINT_PLATE_TOTAL},
                                     {IDC_PRINT_RULERS, TXT_PRINT_RULERS},
                                     {IDC_PRINT_THUMBNAILS, TXT_PRINT_THUMBNAILS}};
-    SetDlgTexts(this, texts);
+    SetDlgTexts(this, TXT_CAPTION_PLAN_OPTIONS, texts);
     CString strPlate = GetLangText(TXT_PLATE);
     CString strPage = GetLangText(TXT_PAGE);
     CString strText;
