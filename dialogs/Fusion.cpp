@@ -25,8 +25,8 @@ BOOL CFusion::OnInitDialog()
     static const DlgText texts[] = {{IDOK, TXT_OK},
                                     {IDCANCEL, TXT_CANCEL},
                                     {IDC_RESIZE_LABEL, TXT_RESIZE_SIZE},
-                                    {IDC_RESIZE_WIDTH, TXT_RESIZE_WIDTH},
-                                    {IDC_RESIZE_HEIGHT, TXT_RESIZE_HEIGHT}};
+                                    {IDC_RESIZE_WIDTH, TXT_LABEL_WIDTH},
+                                    {IDC_RESIZE_HEIGHT, TXT_LABEL_HEIGHT}};
     SetDlgTexts(this, TXT_CAPTION_RESIZE, texts);
     SetDlgItemText(IDC_RESIZE_UNIT, GetLongUnitText(m_units));
     return bResult;

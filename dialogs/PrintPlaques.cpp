@@ -33,7 +33,8 @@ BOOL CPrintPlaques::OnInitDialog()
     CString strPlate = GetLangText(TXT_PLATE);
     CString strPage = GetLangText(TXT_PAGE);
     CString strText;
-    strText.Format(L"1 %s / %s", (LPCWSTR)strPlate, (LPCWSTR)strPage);
+    // The access key is the figure, whatever the language's words.
+    strText.Format(L"&1 %s / %s", (LPCWSTR)strPlate, (LPCWSTR)strPage);
     SetDlgItemText(IDC_PRINT_ONE_PER_PAGE, strText);
     return bResult;
 }

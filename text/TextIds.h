@@ -104,8 +104,8 @@ enum : UINT
     TXT_SUMMARY_FILE_NAME = 241,                     // Text file name: 
     TXT_ASK_DELETE_LIBRARY_MOSAIC = 242,             // Delete this mosaic from the library?
     TXT_RESIZE_SIZE = 251,                           // Mosaic size:
-    TXT_RESIZE_WIDTH = 252,                          // Width
-    TXT_RESIZE_HEIGHT = 253,                         // Height
+    TXT_LABEL_WIDTH = 252,                           // Width (a label or a choice)
+    TXT_LABEL_HEIGHT = 253,                          // Height (a label or a choice)
     TXT_INFO_PALETTE = 261,                          // Palette
     TXT_INFO_COLOUR_COUNT = 262,                     // Number of colours:
     TXT_INFO_DIMENSIONS = 263,                       // Dimensions:

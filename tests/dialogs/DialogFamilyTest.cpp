@@ -10,6 +10,7 @@
 #include "AfxDDX.h"
 #include "AfxDialog.h"
 #include "DialogDriver.h"
+#include "DialogFaults.h"
 #include "DialPalette.h"
 #include "DlgMessageBox.h"
 #include "Export.h"
@@ -311,7 +312,7 @@ std::vector<DialogCase> AllDialogs()
           {404, Lx(404)}, {1046, Lx(405)}, {1047, Lx(406)}},
          {}},
         {"CNewMos", Make<CNewMos>(), Lx(1700),
-         {{IDOK, Lx(1)}, {IDCANCEL, Lx(2)}, {341, Lx(341)}, {342, Lx(342)}, {343, Lx(343)},
+         {{IDOK, Lx(1)}, {IDCANCEL, Lx(2)}, {341, Lx(252)}, {342, Lx(253)}, {343, Lx(343)},
           {1131, Lx(343)}},
          {}},
         {"CLC", Make<CLC>(), Lx(1702),
@@ -338,18 +339,9 @@ std::vector<DialogCase> AllDialogs()
          {{1008, Lx(906)}, {1012, Lf(L"%s²", 906)}}, {}},
         {"CPrintPlaques", Make<CPrintPlaques>(), Lx(1711),
          {{IDOK, Lx(1)}, {IDCANCEL, Lx(2)}, {391, Lx(391)}, {1060, Lx(392)},
-          {1062, Lf(L"1 %s / %s", 539, 971)}, {1061, Lx(973)}},
+          {1062, Lf(L"&1 %s / %s", 539, 971)}, {1061, Lx(973)}},
          {}},
     };
-}
-
-// A group box frames other controls; every other pair of controls must not meet.
-bool IsFrame(HWND hWnd)
-{
-    WCHAR szClass[32] = {};
-    ::GetClassNameW(hWnd, szClass, 32);
-    LONG style = ::GetWindowLongW(hWnd, GWL_STYLE);
-    return lstrcmpiW(szClass, L"Button") == 0 && (style & 0x0F) == BS_GROUPBOX;
 }
 
 } // namespace
@@ -362,10 +354,10 @@ TEST_F(DialogFamilyTest, EveryDialogTakesItsTextsFromTheLanguageTableAndNoContro
         std::unique_ptr<CDialog> pDlg = c.create();
         std::vector<CString> shown, lists;
         std::vector<CString> overlaps;
-        WCHAR szCaption[128] = {};
+        CString strCaption;
         int nChildren = 0;
         INT_PTR nResult = CDialogDriver::Run(*pDlg, [&](HWND hDlg) {
-            ::GetWindowTextW(hDlg, szCaption, 128);
+            strCaption = DialogFaults::WindowText(hDlg);
             for (const ExpectedText& t : c.texts)
                 shown.push_back(CDialogDriver::Text(hDlg, t.nIDC));
             for (const ExpectedText& t : c.lists)
@@ -374,7 +366,7 @@ TEST_F(DialogFamilyTest, EveryDialogTakesItsTextsFromTheLanguageTableAndNoContro
             for (HWND h = ::GetWindow(hDlg, GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT))
             {
                 nChildren++;
-                if (!IsFrame(h))
+                if (!DialogFaults::IsFrame(h))
                     controls.push_back(h);
             }
             for (size_t i = 0; i < controls.size(); i++)
@@ -396,7 +388,7 @@ TEST_F(DialogFamilyTest, EveryDialogTakesItsTextsFromTheLanguageTableAndNoContro
         });
         EXPECT_EQ(nResult, IDCANCEL);
         EXPECT_GT(nChildren, 0);
-        EXPECT_EQ(c.caption, CString(szCaption));
+        EXPECT_EQ(c.caption, strCaption);
         ASSERT_EQ(shown.size(), c.texts.size());
         for (size_t i = 0; i < shown.size(); i++)
             EXPECT_EQ(shown[i], c.texts[i].strText) << "control " << c.texts[i].nIDC;
@@ -408,56 +400,9 @@ TEST_F(DialogFamilyTest, EveryDialogTakesItsTextsFromTheLanguageTableAndNoContro
     }
 }
 
-// ---- Texts fit their controls in the shipped languages -------------------------------------------
+// ---- Captions, access keys and whole texts in the shipped languages ---------------------------
 
-namespace {
-
-// Why a control's text does not fit, or empty when it fits.
-CString CheckTextFits(HWND hCtrl)
-{
-    WCHAR szClass[32] = {};
-    ::GetClassNameW(hCtrl, szClass, 32);
-    LONG style = ::GetWindowLongW(hCtrl, GWL_STYLE);
-    bool bButton = lstrcmpiW(szClass, L"Button") == 0;
-    bool bStatic = lstrcmpiW(szClass, L"Static") == 0;
-    if ((!bButton && !bStatic) || IsFrame(hCtrl))
-        return CString();
-    WCHAR szText[512] = {};
-    ::GetWindowTextW(hCtrl, szText, 512);
-    if (szText[0] == 0)
-        return CString();
-
-    RECT rcClient;
-    ::GetClientRect(hCtrl, &rcClient);
-    int cxAvailable = rcClient.right;
-    LONG kind = style & 0x0F;
-    if (bButton && (kind == BS_AUTOCHECKBOX || kind == BS_CHECKBOX || kind == BS_AUTORADIOBUTTON ||
-                    kind == BS_RADIOBUTTON || kind == BS_AUTO3STATE || kind == BS_3STATE))
-        cxAvailable -= ::GetSystemMetrics(SM_CXMENUCHECK) + 4;
-    else if (bButton)
-        cxAvailable -= 6;   // the button's edges
-
-    HDC hDC = ::GetDC(hCtrl);
-    HGDIOBJ hOldFont = ::SelectObject(hDC, (HFONT)::SendMessageW(hCtrl, WM_GETFONT, 0, 0));
-    RECT rcText = {0, 0, cxAvailable, 0};
-    UINT nFormat = DT_CALCRECT | DT_NOPREFIX | (bStatic ? DT_WORDBREAK : DT_SINGLELINE);
-    ::DrawTextW(hDC, szText, -1, &rcText, nFormat);
-    ::SelectObject(hDC, hOldFont);
-    ::ReleaseDC(hCtrl, hDC);
-
-    if (rcText.right > cxAvailable || rcText.bottom > rcClient.bottom)
-    {
-        CString str;
-        str.Format(L"control %d \"%s\" needs %d x %d, has %d x %d", ::GetDlgCtrlID(hCtrl), szText,
-                   (int)rcText.right, (int)rcText.bottom, cxAvailable, (int)rcClient.bottom);
-        return str;
-    }
-    return CString();
-}
-
-} // namespace
-
-TEST(DialogFamily, EveryTextFitsItsControlInFrenchAndInEnglish)
+TEST(DialogFamily, EveryDialogHasItsCaptionAccessKeysAndWholeTextsInFrenchAndInEnglish)
 {
     CPromptApp app;
     CSavedLanguageValue savedNew(L"Software\\Orbalith");
@@ -477,13 +422,7 @@ TEST(DialogFamily, EveryTextFitsItsControlInFrenchAndInEnglish)
                 pBox->m_message = GetLangText(TXT_MSG_TRIANGLES_EVEN_ROWS);
             std::vector<CString> faults;
             CDialogDriver::Run(*pDlg, [&](HWND hDlg) {
-                for (HWND h = ::GetWindow(hDlg, GW_CHILD); h != NULL;
-                     h = ::GetWindow(h, GW_HWNDNEXT))
-                {
-                    CString strFault = CheckTextFits(h);
-                    if (!strFault.IsEmpty())
-                        faults.push_back(strFault);
-                }
+                faults = DialogFaults::AllFaults(hDlg);
                 CDialogDriver::Click(hDlg, IDCANCEL);
             });
             for (const CString& str : faults)
