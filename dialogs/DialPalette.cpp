@@ -5,6 +5,7 @@
 #include "DlgGrid.h"
 #include "DlgMessageBox.h"
 #include "DlgTexts.h"
+#include "LangText.h"
 #include "TextIds.h"
 #include "VitrolanDoc.h"
 #include "resource.h"
@@ -32,8 +33,7 @@ BOOL CDialPalette::OnInitDialog()
     BOOL bResult = CDialog::OnInitDialog();
     static const DlgText texts[] = {{IDOK, TXT_OK}, {IDC_PALETTE_PRINT, TXT_PALETTE_TABLE_PRINT}};
     SetDlgTexts(this, texts);
-    if (!m_caption.IsEmpty())
-        SetWindowText(m_caption);
+    SetWindowText(m_caption.IsEmpty() ? GetLangText(TXT_PALETTE) : m_caption);
     if (m_pGrid != NULL)
     {
         m_pGrid->EnableScrollBars(SB_VERT, TRUE);

@@ -16,7 +16,7 @@ public:
     CGridCtrl2* m_pGrid;
     // The document whose tile palette the table edits; the active document when NULL.
     CVitrolanDoc* m_pDoc;
-    // Shown as the window title when not empty.
+    // The window title; "Palette" alone when empty.
     CString m_caption;
     // The row of the last click in the table, -1 before any.
     int m_nClickedRow;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "AfxApp.h"
 #include "AfxGdi.h"
 #include "AfxResource.h"
 #include "DlgTexts.h"
@@ -31,6 +32,8 @@ BOOL CDlgMessageBox::OnInitDialog()
 {
     static const DlgText texts[] = {{IDOK, TXT_OK}, {IDCANCEL, TXT_CANCEL}};
     SetDlgTexts(this, texts);
+    // As the system's message boxes do, the title bar names the program.
+    SetWindowText(AfxGetAppName());
     SetDlgItemText(IDC_MESSAGE_TEXT, m_message);
     FitToMessage();
     return CDialog::OnInitDialog();

@@ -13,6 +13,11 @@ void SetDlgTexts(CWnd* pDlg, const DlgText* pTexts, int nCount)
     }
 }
 
+void SetDlgCaption(CWnd* pDlg, UINT nCaptionId)
+{
+    ::SetWindowTextW(pDlg->GetSafeHwnd(), GetLangText(nCaptionId));
+}
+
 CString GetShortUnitText(int nUnits)
 {
     return GetLangText(nUnits == 0 ? TXT_UNIT_MILLIMETRES : TXT_UNIT_INCHES);

@@ -1,5 +1,5 @@
-// What the program's dialogs share: replacing control texts by language texts when a dialog
-// opens, and the unit texts chosen by the document's unit flag.
+// What the program's dialogs share: replacing the caption and control texts by language texts
+// when a dialog opens, and the unit texts chosen by the document's unit flag.
 #pragma once
 
 #include <windows.h>
@@ -20,6 +20,17 @@ void SetDlgTexts(CWnd* pDlg, const DlgText* pTexts, int nCount);
 template <int N>
 void SetDlgTexts(CWnd* pDlg, const DlgText (&texts)[N])
 {
+    SetDlgTexts(pDlg, texts, N);
+}
+
+// The dialog's title bar shows text nCaptionId.
+void SetDlgCaption(CWnd* pDlg, UINT nCaptionId);
+
+// The caption, then each control's text.
+template <int N>
+void SetDlgTexts(CWnd* pDlg, UINT nCaptionId, const DlgText (&texts)[N])
+{
+    SetDlgCaption(pDlg, nCaptionId);
     SetDlgTexts(pDlg, texts, N);
 }
 

@@ -35,7 +35,7 @@ BOOL CExport::OnInitDialog()
                                     {IDCANCEL, TXT_CANCEL},
                                     {IDC_EXPORT_NAME_LABEL, TXT_EXPORT_FILE_NAME},
                                     {IDC_EXPORT_TYPE_LABEL, TXT_EXPORT_FILE_TYPE}};
-    SetDlgTexts(this, texts);
+    SetDlgTexts(this, TXT_CAPTION_EXPORT_PICTURE, texts);
     // The same three types in every language, in the order of the type index.
     HWND hList = ::GetDlgItem(m_hWnd, IDC_EXPORT_FILE_TYPE);
     ::SendMessageW(hList, CB_RESETCONTENT, 0, 0);

@@ -30,6 +30,6 @@ BOOL CFTexte::OnInitDialog()
     BOOL bResult = CDialog::OnInitDialog();
     static const DlgText texts[] = {
         {IDOK, TXT_OK}, {IDCANCEL, TXT_CANCEL}, {IDC_SUMMARY_LABEL, TXT_SUMMARY_FILE_NAME}};
-    SetDlgTexts(this, texts);
+    SetDlgTexts(this, TXT_CAPTION_TEXT_SUMMARY, texts);
     return bResult;
 }

@@ -25,9 +25,9 @@ BOOL CFusion::OnInitDialog()
     static const DlgText texts[] = {{IDOK, TXT_OK},
                                     {IDCANCEL, TXT_CANCEL},
                                     {IDC_RESIZE_LABEL, TXT_RESIZE_SIZE},
-                                    {IDC_RESIZE_WIDTH, TXT_RESIZE_WIDTH},
-                                    {IDC_RESIZE_HEIGHT, TXT_RESIZE_HEIGHT}};
-    SetDlgTexts(this, texts);
+                                    {IDC_RESIZE_WIDTH, TXT_LABEL_WIDTH},
+                                    {IDC_RESIZE_HEIGHT, TXT_LABEL_HEIGHT}};
+    SetDlgTexts(this, TXT_CAPTION_RESIZE, texts);
     SetDlgItemText(IDC_RESIZE_UNIT, GetLongUnitText(m_units));
     return bResult;
 }

@@ -86,8 +86,7 @@ BOOL CInfoMos::OnInitDialog()
     SetDlgItemText(IDC_INFO_LENGTH_UNIT, strUnit);
     strText.Format(L"%s²", (LPCWSTR)strUnit);
     SetDlgItemText(IDC_INFO_AREA_UNIT, strText);
-    if (!m_caption.IsEmpty())
-        SetWindowText(m_caption);
+    SetWindowText(m_caption.IsEmpty() ? GetLangText(TXT_INFORMATION) : m_caption);
     return bResult;
 }
 

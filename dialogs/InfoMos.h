@@ -26,7 +26,7 @@ public:
     int m_units;            // 0 metric, 1 imperial: the unit labels
     CString m_unitText;
     CString m_areaUnitText;
-    // Shown as the window title when not empty.
+    // The window title; "Information" alone when empty.
     CString m_caption;
 
     // The table of tile counts: a heading row, one row per colour in use from row 1 (the

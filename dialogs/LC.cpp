@@ -71,7 +71,7 @@ BOOL CLC::OnInitDialog()
                                     {IDC_LC_BOTTOM, TXT_ROWS_COLUMNS_BOTTOM},
                                     {IDC_LC_LEFT, TXT_ROWS_COLUMNS_LEFT},
                                     {IDC_LC_RIGHT, TXT_ROWS_COLUMNS_RIGHT}};
-    SetDlgTexts(this, texts);
+    SetDlgTexts(this, TXT_CAPTION_ROWS_COLUMNS, texts);
     // A mosaic of one row has no row to delete, nor room for one more by the limit on
     // additions: its sides show, but cannot be chosen.
     for (int side = 0; side < GridSides::Count; side++)

@@ -45,7 +45,7 @@ BOOL CMelange::OnInitDialog()
     BOOL bResult = CDialog::OnInitDialog();
     static const DlgText texts[] = {
         {IDOK, TXT_OK}, {IDCANCEL, TXT_CANCEL}, {IDC_MIX_OPTIONS, TXT_MIX_OPTIONS}};
-    SetDlgTexts(this, texts);
+    SetDlgTexts(this, TXT_CAPTION_MIX, texts);
     return bResult;
 }
 
@@ -90,6 +90,9 @@ void CMelange::FillGrid()
         CentreCell(grid, s + 1, 0);
         grid.SetItemState(s + 1, 0, grid.GetItemState(s + 1, 0) | GridCellReadOnly);
     }
+    // Filled again after the options: the dialog's binding fitted the first filling.
+    if (grid.GetSafeHwnd() != NULL)
+        FitColumnsToTexts(grid);
     grid.SetRedraw(TRUE);
 }
 

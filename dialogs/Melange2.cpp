@@ -11,6 +11,6 @@ BOOL CMelange2::OnInitDialog()
     BOOL bResult = CDialog::OnInitDialog();
     static const DlgText texts[] = {
         {IDOK, TXT_OK}, {IDCANCEL, TXT_CANCEL}, {IDC_MIXCONF_TEXT, TXT_MIX_CONFIRM}};
-    SetDlgTexts(this, texts);
+    SetDlgTexts(this, TXT_CAPTION_MIX, texts);
     return bResult;
 }

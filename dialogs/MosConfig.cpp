@@ -145,7 +145,7 @@ BOOL CMosConfig::OnInitDialog()
         {IDC_CONFIG_TILE_LABEL, TXT_CONFIG_TILE_SIZE},
         {IDC_CONFIG_JOINTW_LABEL, TXT_CONFIG_JOINT_SIZE},
     };
-    SetDlgTexts(this, texts);
+    SetDlgTexts(this, TXT_CAPTION_CONFIGURATION, texts);
     static const UINT jointColours[] = {TXT_COLOUR_WHITE, TXT_COLOUR_GREY, TXT_COLOUR_BLACK,
                                         TXT_COLOUR_CUSTOM};
     static const UINT backgroundColours[] = {TXT_COLOUR_WHITE, TXT_COLOUR_GREY, TXT_COLOUR_CUSTOM};

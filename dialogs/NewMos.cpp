@@ -22,10 +22,10 @@ BOOL CNewMos::OnInitDialog()
     BOOL bResult = CDialog::OnInitDialog();
     static const DlgText texts[] = {{IDOK, TXT_OK},
                                     {IDCANCEL, TXT_CANCEL},
-                                    {IDC_NEWMOS_WIDTH_LABEL, TXT_WIDTH},
-                                    {IDC_NEWMOS_HEIGHT_LABEL, TXT_HEIGHT},
+                                    {IDC_NEWMOS_WIDTH_LABEL, TXT_LABEL_WIDTH},
+                                    {IDC_NEWMOS_HEIGHT_LABEL, TXT_LABEL_HEIGHT},
                                     {IDC_NEWMOS_WIDTH_UNIT, TXT_TILES},
                                     {IDC_NEWMOS_HEIGHT_UNIT, TXT_TILES}};
-    SetDlgTexts(this, texts);
+    SetDlgTexts(this, TXT_CAPTION_NEW_MOSAIC, texts);
     return bResult;
 }

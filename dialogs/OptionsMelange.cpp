@@ -53,7 +53,7 @@ BOOL COptionsMelange::OnInitDialog()
                                     {IDC_MIXOPT_KIND_LABEL, TXT_MIX_STEP_DIRECTION},
                                     {IDC_MIXOPT_VERTICAL, TXT_MIX_VERTICAL},
                                     {IDC_MIXOPT_HORIZONTAL, TXT_MIX_HORIZONTAL}};
-    SetDlgTexts(this, texts);
+    SetDlgTexts(this, TXT_CAPTION_MIX_OPTIONS, texts);
     return bResult;
 }
 

@@ -29,11 +29,12 @@ BOOL CPrintPlaques::OnInitDialog()
                                     {IDC_PRINT_TOTAL_LABEL, TXT_PRINT_PLATE_TOTAL},
                                     {IDC_PRINT_RULERS, TXT_PRINT_RULERS},
                                     {IDC_PRINT_THUMBNAILS, TXT_PRINT_THUMBNAILS}};
-    SetDlgTexts(this, texts);
+    SetDlgTexts(this, TXT_CAPTION_PLAN_OPTIONS, texts);
     CString strPlate = GetLangText(TXT_PLATE);
     CString strPage = GetLangText(TXT_PAGE);
     CString strText;
-    strText.Format(L"1 %s / %s", (LPCWSTR)strPlate, (LPCWSTR)strPage);
+    // The access key is the figure, whatever the language's words.
+    strText.Format(L"&1 %s / %s", (LPCWSTR)strPlate, (LPCWSTR)strPage);
     SetDlgItemText(IDC_PRINT_ONE_PER_PAGE, strText);
     return bResult;
 }

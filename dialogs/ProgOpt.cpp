@@ -25,6 +25,6 @@ BOOL CProgOpt::OnInitDialog()
                                     {IDC_PREFS_PAPER_LABEL, TXT_PREFS_PAPER},
                                     {IDC_PREFS_A4, TXT_PREFS_PAPER_A4},
                                     {IDC_PREFS_LETTER, TXT_PREFS_PAPER_LETTER}};
-    SetDlgTexts(this, texts);
+    SetDlgTexts(this, TXT_CAPTION_PREFERENCES, texts);
     return bResult;
 }

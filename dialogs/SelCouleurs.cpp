@@ -33,7 +33,7 @@ BOOL CSelCouleurs::OnInitDialog()
                                     {IDCANCEL, TXT_CANCEL},
                                     {IDC_SELECT_ALL, TXT_SELECT_ALL},
                                     {IDC_SELECT_NONE, TXT_SELECT_NONE}};
-    SetDlgTexts(this, texts);
+    SetDlgTexts(this, TXT_CAPTION_SELECT_COLOURS, texts);
     return bResult;
 }
 

@@ -18,6 +18,6 @@ BOOL CTexteDlg::OnInitDialog()
     BOOL bResult = CDialog::OnInitDialog();
     static const DlgText texts[] = {
         {IDOK, TXT_OK}, {IDCANCEL, TXT_CANCEL}, {IDC_STAMP_LABEL, TXT_STAMP_ENTER_TEXT}};
-    SetDlgTexts(this, texts);
+    SetDlgTexts(this, TXT_CAPTION_TEXT_STAMP, texts);
     return bResult;
 }

@@ -587,6 +587,8 @@ protected:
     // The focus moves by a key: the new cell is selected (or the selection extended with
     // Shift) and brought into view.
     void MoveFocusByKey(UINT nChar, CCellID cellNew, int nWrap, BOOL bShift);
+    // Hands the focus to the dialog's next control (the previous one when bBackwards).
+    void LeaveByTab(BOOL bBackwards);
     // Whether the point lies in the text rectangle of the cell.
     BOOL IsPointInCellText(CCellID cell, CPoint point);
     // Over an edge that resizing may take: the sizing cursor and the hover mode; FALSE
@@ -767,6 +769,7 @@ protected:
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnCaptureChanged(CWnd* pWnd);
     afx_msg UINT OnGetDlgCode();
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg LRESULT OnImeChar(WPARAM wParam, LPARAM lParam);

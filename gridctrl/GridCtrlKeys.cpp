@@ -148,10 +148,17 @@ void CGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     case VK_TAB:
         if (m_bTabLeaves && !bShift)
         {
-            GetParent()->PostMessage(WM_NEXTDLGCTL, 0, 0);
+            LeaveByTab(FALSE);
             return;
         }
         cellNew = NextCellForKey(nChar, bShift, bCtrl, nWrap);
+        // Past the last cell (or before the first) Tab goes on through the dialog, so that a
+        // keyboard user is never held in the table.
+        if (cellNew == m_idCurrentCell)
+        {
+            LeaveByTab(bShift);
+            return;
+        }
         break;
     case VK_NEXT:
     case VK_PRIOR:
@@ -236,6 +243,24 @@ void CGridCtrl::MoveFocusByKey(UINT nChar, CCellID cellNew, int nWrap, BOOL bShi
         SendMessage(WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
     if (bVScrolled)
         SendMessage(WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+}
+
+void CGridCtrl::LeaveByTab(BOOL bBackwards)
+{
+    if (CWnd* pParent = GetParent())
+        pParent->PostMessage(WM_NEXTDLGCTL, bBackwards, 0);
+}
+
+void CGridCtrl::OnSetFocus(CWnd* pOldWnd)
+{
+    CWnd::OnSetFocus(pOldWnd);
+    if (IsValidId(m_idCurrentCell) || m_bLMouseButtonDown)
+        return;
+    // Reached by Tab without a focus cell, the arrows would have nothing to move from.
+    const int nRow = NextShownLine(AxisRows, m_nFixedRows, 1, m_nRows - 1);
+    const int nCol = NextShownLine(AxisColumns, m_nFixedCols, 1, m_nCols - 1);
+    if (nRow >= 0 && nCol >= 0)
+        SetFocusCell(CCellID(nRow, nCol));
 }
 
 UINT CGridCtrl::OnGetDlgCode()

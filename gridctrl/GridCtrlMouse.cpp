@@ -194,9 +194,10 @@ void CGridCtrl::OnHover(CPoint point)
 
 void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point)
 {
+    // Known before the focus comes, so that the focus does not pick a cell of its own.
+    m_bLMouseButtonDown = TRUE;
     SetFocus();
     m_nDragColumn = -1;
-    m_bLMouseButtonDown = TRUE;
     m_ptButtonDown = point;
     m_idButtonDown = GetCellFromPt(point);
     if (!IsValidId(m_idButtonDown))

@@ -106,8 +106,8 @@ enum : UINT
     TXT_SUMMARY_FILE_NAME = 241,                     // Text file name: 
     TXT_ASK_DELETE_LIBRARY_MOSAIC = 242,             // Delete this mosaic from the library?
     TXT_RESIZE_SIZE = 251,                           // Mosaic size:
-    TXT_RESIZE_WIDTH = 252,                          // Width
-    TXT_RESIZE_HEIGHT = 253,                         // Height
+    TXT_LABEL_WIDTH = 252,                           // Width (a label or a choice)
+    TXT_LABEL_HEIGHT = 253,                          // Height (a label or a choice)
     TXT_INFO_PALETTE = 261,                          // Palette
     TXT_INFO_COLOUR_COUNT = 262,                     // Number of colours:
     TXT_INFO_DIMENSIONS = 263,                       // Dimensions:
@@ -307,6 +307,19 @@ enum : UINT
     TXT_ASK_REPLACE_PROGRAM_FILE = 1141,             // %s is a mosaic, palette or picture file. Replace it...?
     TXT_ASK_REPLACE_OPEN_MOSAIC = 1142,              // %s is the open mosaic's file. Replace it...?
     TXT_MSG_PICTURE_TOO_LARGE = 1143,                // The picture %s is too large: %d x %d pixels...
+    // The dialogs' captions.
+    TXT_CAPTION_NEW_MOSAIC = 1700,                   // New mosaic
+    TXT_CAPTION_RESIZE = 1701,                       // Resize the mosaic
+    TXT_CAPTION_ROWS_COLUMNS = 1702,                 // Rows and columns
+    TXT_CAPTION_TEXT_STAMP = 1703,                   // Text stamp
+    TXT_CAPTION_EXPORT_PICTURE = 1704,               // Export the mosaic
+    TXT_CAPTION_TEXT_SUMMARY = 1705,                 // Text summary
+    TXT_CAPTION_SELECT_COLOURS = 1706,               // Choose the tile colours
+    TXT_CAPTION_MIX = 1707,                          // Colour mix
+    TXT_CAPTION_MIX_OPTIONS = 1708,                  // Mix options
+    TXT_CAPTION_CONFIGURATION = 1709,                // Mosaic configuration
+    TXT_CAPTION_PREFERENCES = 1710,                  // Preferences
+    TXT_CAPTION_PLAN_OPTIONS = 1711,                 // Laying plan
     // Rows and columns, and the mixing tables' shares.
     TXT_UNDO_ADD_ROWS_COLUMNS = 1540,                // Undo add rows or columns Ctrl+Z
     TXT_UNDO_DELETE_ROWS_COLUMNS = 1541,             // Undo delete rows or columns Ctrl+Z

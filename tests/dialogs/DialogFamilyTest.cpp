@@ -10,6 +10,7 @@
 #include "AfxDDX.h"
 #include "AfxDialog.h"
 #include "DialogDriver.h"
+#include "DialogFaults.h"
 #include "DialPalette.h"
 #include "DlgMessageBox.h"
 #include "Export.h"
@@ -44,7 +45,7 @@ protected:
     void SetUp() override
     {
         CString strText;
-        for (UINT n = 1; n <= 999; n++)
+        for (UINT n = 1; n <= 1999; n++)
             strText.AppendFormat(L"%u;L%u\r\n", n, n);
         m_folder.WriteUtf16(L"Text_Mosaic-409.fil", strText);
         SetLangTextFolder(m_folder.Folder());
@@ -108,7 +109,7 @@ TEST_F(DialogFamilyTest, MessageBoxShowsItsTextAndAnswersOkOrCancel)
         EXPECT_EQ(shown, CString(c.message));
         EXPECT_EQ(ok, L(TXT_OK));
         EXPECT_EQ(cancel, L(TXT_CANCEL));
-        EXPECT_EQ(caption, CString(L""));
+        EXPECT_EQ(caption, CString(AfxGetAppName())) << "the program's name, as system boxes show";
         EXPECT_EQ(nChildren, 3) << "the message and the two buttons, no icon";
         EXPECT_EQ(dlg.m_message, CString(c.message));
     }
@@ -246,6 +247,7 @@ struct DialogCase
 {
     const char* name;
     std::function<std::unique_ptr<CDialog>()> create;
+    CString caption;
     std::vector<ExpectedText> texts;
     // Combo boxes and their entries, joined with "|".
     std::vector<ExpectedText> lists;
@@ -282,19 +284,19 @@ std::function<std::unique_ptr<CDialog>()> Make(std::function<void(T&)> fill = nu
 std::vector<DialogCase> AllDialogs()
 {
     return {
-        {"CDlgMessageBox", Make<CDlgMessageBox>(), {{IDOK, Lx(1)}, {IDCANCEL, Lx(2)}}, {}},
-        {"CDialPalette", Make<CDialPalette>(), {{IDOK, Lx(1)}, {IDC_PALETTE_PRINT, Lx(303)}}, {}},
-        {"CSelCouleurs", Make<CSelCouleurs>(),
+        {"CDlgMessageBox", Make<CDlgMessageBox>(), CString(AfxGetAppName()), {{IDOK, Lx(1)}, {IDCANCEL, Lx(2)}}, {}},
+        {"CDialPalette", Make<CDialPalette>(), Lx(346), {{IDOK, Lx(1)}, {IDC_PALETTE_PRINT, Lx(303)}}, {}},
+        {"CSelCouleurs", Make<CSelCouleurs>(), Lx(1706),
          {{IDOK, Lx(1)}, {IDCANCEL, Lx(2)}, {IDC_SELECT_ALL, Lx(211)}, {IDC_SELECT_NONE, Lx(212)}},
          {}},
-        {"CMelange", Make<CMelange>(),
+        {"CMelange", Make<CMelange>(), Lx(1707),
          {{IDOK, Lx(1)}, {IDCANCEL, Lx(2)}, {IDC_MIX_OPTIONS, Lx(360)}}, {}},
-        {"COptionsMelange", Make<COptionsMelange>(),
+        {"COptionsMelange", Make<COptionsMelange>(), Lx(1708),
          {{IDOK, Lx(1)}, {IDCANCEL, Lx(2)}, {361, Lx(361)}, {362, Lx(362)},
           {IDC_MIXOPT_VERTICAL, Lx(363)}, {IDC_MIXOPT_HORIZONTAL, Lx(364)}},
          {}},
-        {"CMelange2", Make<CMelange2>(), {{IDOK, Lx(1)}, {IDCANCEL, Lx(2)}, {371, Lx(371)}}, {}},
-        {"CMosConfig metric", Make<CMosConfig>(),
+        {"CMelange2", Make<CMelange2>(), Lx(1707), {{IDOK, Lx(1)}, {IDCANCEL, Lx(2)}, {371, Lx(371)}}, {}},
+        {"CMosConfig metric", Make<CMosConfig>(), Lx(1709),
          {{IDOK, Lx(1)}, {IDCANCEL, Lx(2)}, {311, Lx(311)}, {312, Lx(312)}, {313, Lx(313)},
           {314, Lx(314)}, {315, Lx(315)}, {316, Lx(316)}, {1047, Lx(317)}, {1048, Lx(318)},
           {1059, Lx(319)}, {1058, Lx(320)}, {321, Lx(321)}, {1041, Lx(322)}, {1042, Lx(323)},
@@ -303,52 +305,43 @@ std::vector<DialogCase> AllDialogs()
           {1082, Lx(903)}, {1083, Lx(903)}},
          {{111, Lx(570) + L"|" + Lx(571) + L"|" + Lx(572) + L"|" + Lx(586)},
           {113, Lx(570) + L"|" + Lx(571) + L"|" + Lx(586)}}},
-        {"CMosConfig imperial", Make<CMosConfig>([](CMosConfig& d) { d.m_units = 1; }),
+        {"CMosConfig imperial", Make<CMosConfig>([](CMosConfig& d) { d.m_units = 1; }), Lx(1709),
          {{1082, Lx(904)}, {1083, Lx(904)}}, {}},
-        {"CProgOpt", Make<CProgOpt>(),
+        {"CProgOpt", Make<CProgOpt>(), Lx(1710),
          {{IDOK, Lx(1)}, {IDCANCEL, Lx(2)}, {401, Lx(401)}, {1044, Lx(402)}, {1045, Lx(403)},
           {404, Lx(404)}, {1046, Lx(405)}, {1047, Lx(406)}},
          {}},
-        {"CNewMos", Make<CNewMos>(),
-         {{IDOK, Lx(1)}, {IDCANCEL, Lx(2)}, {341, Lx(341)}, {342, Lx(342)}, {343, Lx(343)},
+        {"CNewMos", Make<CNewMos>(), Lx(1700),
+         {{IDOK, Lx(1)}, {IDCANCEL, Lx(2)}, {341, Lx(252)}, {342, Lx(253)}, {343, Lx(343)},
           {1131, Lx(343)}},
          {}},
-        {"CLC", Make<CLC>(),
+        {"CLC", Make<CLC>(), Lx(1702),
          {{IDOK, Lx(1)}, {IDCANCEL, Lx(2)}, {282, Lx(282)}, {285, Lx(285)}, {281, Lx(281)},
           {1012, Lx(283)}, {1013, Lx(284)}, {1014, Lx(286)}, {1015, Lx(287)}},
          {}},
-        {"CFusion metric", Make<CFusion>(),
+        {"CFusion metric", Make<CFusion>(), Lx(1701),
          {{IDOK, Lx(1)}, {IDCANCEL, Lx(2)}, {251, Lx(251)}, {1069, Lx(252)}, {1070, Lx(253)},
           {1071, Lx(905)}},
          {}},
-        {"CFusion imperial", Make<CFusion>([](CFusion& d) { d.m_units = 1; }),
+        {"CFusion imperial", Make<CFusion>([](CFusion& d) { d.m_units = 1; }), Lx(1701),
          {{1071, Lx(906)}}, {}},
-        {"CTexteDlg", Make<CTexteDlg>(), {{IDOK, Lx(1)}, {IDCANCEL, Lx(2)}, {411, Lx(411)}}, {}},
-        {"CExport", Make<CExport>(),
+        {"CTexteDlg", Make<CTexteDlg>(), Lx(1703), {{IDOK, Lx(1)}, {IDCANCEL, Lx(2)}, {411, Lx(411)}}, {}},
+        {"CExport", Make<CExport>(), Lx(1704),
          {{IDOK, Lx(1)}, {IDCANCEL, Lx(2)}, {236, Lx(236)}, {237, Lx(237)}},
          {{1108, L"JPEG (*.JPG)|PNG (*.PNG)|WEBP (*.WEBP)"}}},
-        {"CFTexte", Make<CFTexte>(), {{IDOK, Lx(1)}, {IDCANCEL, Lx(2)}, {241, Lx(241)}}, {}},
-        {"CInfoMos metric", Make<CInfoMos>(),
+        {"CFTexte", Make<CFTexte>(), Lx(1705), {{IDOK, Lx(1)}, {IDCANCEL, Lx(2)}, {241, Lx(241)}}, {}},
+        {"CInfoMos metric", Make<CInfoMos>(), Lx(911),
          {{IDOK, Lx(1)}, {261, Lf(L"%s:", 261)}, {262, Lx(262)}, {263, Lx(263)},
           {264, Lx(264)}, {265, Lx(265)}, {266, Lx(266)}, {267, Lx(267)}, {32952, Lx(269)},
           {1008, Lx(905)}, {1012, Lf(L"%s²", 905)}},
          {}},
-        {"CInfoMos imperial", Make<CInfoMos>([](CInfoMos& d) { d.m_units = 1; }),
+        {"CInfoMos imperial", Make<CInfoMos>([](CInfoMos& d) { d.m_units = 1; }), Lx(911),
          {{1008, Lx(906)}, {1012, Lf(L"%s²", 906)}}, {}},
-        {"CPrintPlaques", Make<CPrintPlaques>(),
+        {"CPrintPlaques", Make<CPrintPlaques>(), Lx(1711),
          {{IDOK, Lx(1)}, {IDCANCEL, Lx(2)}, {391, Lx(391)}, {1060, Lx(392)},
-          {1062, Lf(L"1 %s / %s", 539, 971)}, {1061, Lx(973)}},
+          {1062, Lf(L"&1 %s / %s", 539, 971)}, {1061, Lx(973)}},
          {}},
     };
-}
-
-// A group box frames other controls; every other pair of controls must not meet.
-bool IsFrame(HWND hWnd)
-{
-    WCHAR szClass[32] = {};
-    ::GetClassNameW(hWnd, szClass, 32);
-    LONG style = ::GetWindowLongW(hWnd, GWL_STYLE);
-    return lstrcmpiW(szClass, L"Button") == 0 && (style & 0x0F) == BS_GROUPBOX;
 }
 
 } // namespace
@@ -361,8 +354,10 @@ TEST_F(DialogFamilyTest, EveryDialogTakesItsTextsFromTheLanguageTableAndNoContro
         std::unique_ptr<CDialog> pDlg = c.create();
         std::vector<CString> shown, lists;
         std::vector<CString> overlaps;
+        CString strCaption;
         int nChildren = 0;
         INT_PTR nResult = CDialogDriver::Run(*pDlg, [&](HWND hDlg) {
+            strCaption = DialogFaults::WindowText(hDlg);
             for (const ExpectedText& t : c.texts)
                 shown.push_back(CDialogDriver::Text(hDlg, t.nIDC));
             for (const ExpectedText& t : c.lists)
@@ -371,7 +366,7 @@ TEST_F(DialogFamilyTest, EveryDialogTakesItsTextsFromTheLanguageTableAndNoContro
             for (HWND h = ::GetWindow(hDlg, GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT))
             {
                 nChildren++;
-                if (!IsFrame(h))
+                if (!DialogFaults::IsFrame(h))
                     controls.push_back(h);
             }
             for (size_t i = 0; i < controls.size(); i++)
@@ -393,6 +388,7 @@ TEST_F(DialogFamilyTest, EveryDialogTakesItsTextsFromTheLanguageTableAndNoContro
         });
         EXPECT_EQ(nResult, IDCANCEL);
         EXPECT_GT(nChildren, 0);
+        EXPECT_EQ(c.caption, strCaption);
         ASSERT_EQ(shown.size(), c.texts.size());
         for (size_t i = 0; i < shown.size(); i++)
             EXPECT_EQ(shown[i], c.texts[i].strText) << "control " << c.texts[i].nIDC;
@@ -404,56 +400,9 @@ TEST_F(DialogFamilyTest, EveryDialogTakesItsTextsFromTheLanguageTableAndNoContro
     }
 }
 
-// ---- Texts fit their controls in the shipped languages -------------------------------------------
+// ---- Captions, access keys and whole texts in the shipped languages ---------------------------
 
-namespace {
-
-// Why a control's text does not fit, or empty when it fits.
-CString CheckTextFits(HWND hCtrl)
-{
-    WCHAR szClass[32] = {};
-    ::GetClassNameW(hCtrl, szClass, 32);
-    LONG style = ::GetWindowLongW(hCtrl, GWL_STYLE);
-    bool bButton = lstrcmpiW(szClass, L"Button") == 0;
-    bool bStatic = lstrcmpiW(szClass, L"Static") == 0;
-    if ((!bButton && !bStatic) || IsFrame(hCtrl))
-        return CString();
-    WCHAR szText[512] = {};
-    ::GetWindowTextW(hCtrl, szText, 512);
-    if (szText[0] == 0)
-        return CString();
-
-    RECT rcClient;
-    ::GetClientRect(hCtrl, &rcClient);
-    int cxAvailable = rcClient.right;
-    LONG kind = style & 0x0F;
-    if (bButton && (kind == BS_AUTOCHECKBOX || kind == BS_CHECKBOX || kind == BS_AUTORADIOBUTTON ||
-                    kind == BS_RADIOBUTTON || kind == BS_AUTO3STATE || kind == BS_3STATE))
-        cxAvailable -= ::GetSystemMetrics(SM_CXMENUCHECK) + 4;
-    else if (bButton)
-        cxAvailable -= 6;   // the button's edges
-
-    HDC hDC = ::GetDC(hCtrl);
-    HGDIOBJ hOldFont = ::SelectObject(hDC, (HFONT)::SendMessageW(hCtrl, WM_GETFONT, 0, 0));
-    RECT rcText = {0, 0, cxAvailable, 0};
-    UINT nFormat = DT_CALCRECT | DT_NOPREFIX | (bStatic ? DT_WORDBREAK : DT_SINGLELINE);
-    ::DrawTextW(hDC, szText, -1, &rcText, nFormat);
-    ::SelectObject(hDC, hOldFont);
-    ::ReleaseDC(hCtrl, hDC);
-
-    if (rcText.right > cxAvailable || rcText.bottom > rcClient.bottom)
-    {
-        CString str;
-        str.Format(L"control %d \"%s\" needs %d x %d, has %d x %d", ::GetDlgCtrlID(hCtrl), szText,
-                   (int)rcText.right, (int)rcText.bottom, cxAvailable, (int)rcClient.bottom);
-        return str;
-    }
-    return CString();
-}
-
-} // namespace
-
-TEST(DialogFamily, EveryTextFitsItsControlInFrenchAndInEnglish)
+TEST(DialogFamily, EveryDialogHasItsCaptionAccessKeysAndWholeTextsInFrenchAndInEnglish)
 {
     CPromptApp app;
     CSavedLanguageValue savedNew(L"Software\\Orbalith");
@@ -473,13 +422,7 @@ TEST(DialogFamily, EveryTextFitsItsControlInFrenchAndInEnglish)
                 pBox->m_message = GetLangText(TXT_MSG_TRIANGLES_EVEN_ROWS);
             std::vector<CString> faults;
             CDialogDriver::Run(*pDlg, [&](HWND hDlg) {
-                for (HWND h = ::GetWindow(hDlg, GW_CHILD); h != NULL;
-                     h = ::GetWindow(h, GW_HWNDNEXT))
-                {
-                    CString strFault = CheckTextFits(h);
-                    if (!strFault.IsEmpty())
-                        faults.push_back(strFault);
-                }
+                faults = DialogFaults::AllFaults(hDlg);
                 CDialogDriver::Click(hDlg, IDCANCEL);
             });
             for (const CString& str : faults)

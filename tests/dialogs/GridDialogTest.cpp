@@ -3,13 +3,16 @@
 // palette table hears, and the keys a user presses in a table inside a dialog.
 #include "MosaicTest.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdlib.h>
+#include <string>
 
 #include "AfxApp.h"
 #include "DialPalette.h"
 #include "DialogDriver.h"
+#include "DialogFaults.h"
 #include "GridCellCheck.h"
 #include "GridCtrl2.h"
 #include "InfoMos.h"
@@ -17,7 +20,9 @@
 #include "Melange.h"
 #include "OptionsMelange.h"
 #include "SelCouleurs.h"
+#include "TextIds.h"
 #include "VitrolanDoc.h"
+#include "document/SettingsFixture.h"
 #include "resource.h"
 
 namespace
@@ -157,6 +162,8 @@ TEST_F(GridDialogTest, GridDialogsBindTheCallersGridOnEveryRun)
         CGridCtrl2 grid(0, 0, 0, 0);
         // Wide enough to scroll across, too short to scroll down.
         FillTable(grid, 3, 12);
+        for (int nCol = 0; nCol < 12; nCol++)
+            grid.SetItemText(0, nCol, L"A heading as wide as a column");
         std::unique_ptr<CDialog> pDlg = c.create(&grid);
         for (int nRun = 0; nRun < 2; nRun++)
         {
@@ -184,6 +191,78 @@ TEST_F(GridDialogTest, GridDialogsBindTheCallersGridOnEveryRun)
         // Cancel's.
         EXPECT_NE(IDOK, c.nIDC);
         EXPECT_NE(IDCANCEL, c.nIDC);
+    }
+}
+
+// A table's columns widen to their widest texts, headings included. Where they then need more
+// room than the table has, the columns wider than their texts give their spare room back,
+// down to their texts; no column grows wider than the table shows at once, the others then
+// scroll.
+TEST_F(GridDialogTest, ColumnsTakeTheirTextsWithinTheTable)
+{
+    const CString strLong(L"A name much too long for a column of eighty pixels");
+    CString strLonger;
+    for (int i = 0; i < 6; i++)
+        strLonger += strLong + L" ";
+    const struct
+    {
+        const char* what;
+        int nCols;
+        LPCWSTR lpszWide;     // the text of cell (1, 2)
+        bool bScrolls;        // the columns need more room than the table has
+    } cases[] = {
+        {"room to spare", 3, L"VN22 Bleu outremer", false},
+        {"spare room given back", 6, strLong, false},
+        {"too wide even at the texts' widths", 12, strLong, true},
+        {"a text wider than the table", 3, strLonger, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CGridCtrl2 grid;
+        FillTable(grid, 4, c.nCols);
+        grid.SetItemText(1, 2, c.lpszWide);
+        CDialPalette dlg;
+        dlg.m_pGrid = &grid;
+        std::vector<int> widths, texts;
+        int cxRoom = 0, cxFixed = 0;
+        DWORD dwStyle = 0;
+        D::Run(dlg, [&](HWND hDlg) {
+            CRect rect;
+            grid.GetClientRect(rect);
+            cxRoom = rect.Width();
+            cxFixed = grid.GetFixedColumnWidth();
+            dwStyle = grid.GetStyle();
+            CClientDC dc(&grid);
+            for (int nCol = 0; nCol < c.nCols; nCol++)
+            {
+                widths.push_back(grid.GetColumnWidth(nCol));
+                int cxText = 0;
+                for (int nRow = 0; nRow < grid.GetRowCount(); nRow++)
+                    cxText = std::max(cxText, DialogFaults::CellTextWidth(grid, dc, nRow, nCol));
+                texts.push_back(cxText);
+            }
+            D::Click(hDlg, IDCANCEL);
+        });
+        ASSERT_EQ((size_t)c.nCols, widths.size());
+        int cxTotal = 0;
+        for (int nCol = 0; nCol < c.nCols; nCol++)
+        {
+            SCOPED_TRACE(nCol);
+            cxTotal += widths[nCol];
+            const int cxMost = cxRoom - (nCol == 0 ? 0 : cxFixed);
+            EXPECT_LE(widths[nCol], cxMost);
+            EXPECT_GE(widths[nCol], std::min(texts[nCol], cxMost));
+            // With room to spare every column keeps the width the table was given.
+            if (std::string(c.what) == "room to spare" && nCol != 2)
+                EXPECT_EQ(80, widths[nCol]);
+            // The wide text's column, and every column of a table too wide anyway, are as
+            // narrow as their texts (and their grid lines).
+            if ((c.bScrolls && nCol != 2) || (!c.bScrolls && nCol == 2))
+                EXPECT_NEAR(texts[nCol], widths[nCol], 2);
+        }
+        EXPECT_EQ(c.bScrolls, cxTotal > cxRoom);
+        EXPECT_EQ(c.bScrolls, (dwStyle & WS_HSCROLL) != 0);
     }
 }
 
@@ -365,6 +444,98 @@ TEST_F(GridDialogTest, KeysReachTheTableInsideItsDialog)
     EXPECT_EQ(CCellID(1, 2), focusAfterTab);
     EXPECT_EQ(CString(L"w"), strTyped);
     EXPECT_EQ(CString(L"w"), strAfterEscape);
+}
+
+// A keyboard user in the tables of the colour list and of the mix options: Tab reaches the
+// table, whose focus starts on its first cell; Space ticks a check cell, F2 opens a list cell,
+// whose arrows choose; typing opens a text cell; Tab past the last cell goes on to the
+// buttons, and Enter ends the dialog with OK.
+class KeyboardUser
+{
+public:
+    // Steps that press Tab, from OK on, until the grid has the focus.
+    static std::vector<D::Step> TabToGrid(const CGridCtrl& grid)
+    {
+        return {[](HWND hDlg) {
+                    ::SetFocus(::GetDlgItem(hDlg, IDOK));
+                    return true;
+                },
+                [&grid](HWND) {
+                    if (::GetFocus() == grid.m_hWnd)
+                        return true;
+                    D::Key(::GetFocus(), VK_TAB);
+                    return false;
+                }};
+    }
+    static D::Step Press(UINT vk)
+    {
+        return [vk](HWND) {
+            D::Key(::GetFocus(), vk);
+            return true;
+        };
+    }
+    // One character a tick: each goes to the window the one before gave the focus.
+    static D::Step Type(LPCWSTR lpszText)
+    {
+        auto pNext = std::make_shared<LPCWSTR>(lpszText);
+        return [pNext](HWND) {
+            ::PostMessageW(::GetFocus(), WM_CHAR, **pNext, 1);
+            return *++*pNext == 0;
+        };
+    }
+};
+
+TEST_F(GridDialogTest, AKeyboardUserWorksTheColourListAndTheMixOptions)
+{
+    std::unique_ptr<CVitrolanDoc> pDoc(new CVitrolanDoc);
+    UseEightTileColours(*pDoc);
+    pDoc->m_tileColourCount = 3;
+    using K = KeyboardUser;
+    {
+        CGridCtrl grid;
+        CSelCouleurs dlg;
+        dlg.m_pGrid = &grid;
+        dlg.FillGrid(*pDoc);
+        HWND hAfterLastCell = NULL;
+        std::vector<D::Step> steps = K::TabToGrid(grid);
+        steps.insert(steps.end(),
+                     {K::Type(L" "), K::Press(VK_DOWN), K::Press(VK_DOWN), K::Type(L" "),
+                      K::Press(VK_TAB),
+                      [&](HWND) {
+                          hAfterLastCell = ::GetFocus();
+                          ::SetFocus(grid.m_hWnd);
+                          return true;
+                      },
+                      K::Press(VK_RETURN)});
+        EXPECT_EQ(IDOK, D::RunSteps(dlg, steps));
+        EXPECT_NE(grid.m_hWnd, hAfterLastCell);
+        EXPECT_NE((HWND)NULL, hAfterLastCell);
+        dlg.ApplyChoice(*pDoc);
+        EXPECT_EQ(std::vector<int>({1, 0, 1}),
+                  std::vector<int>(pDoc->m_allowedColours, pDoc->m_allowedColours + 3));
+    }
+    {
+        CGridCtrl grid;
+        COptionsMelange dlg;
+        dlg.m_pGrid = &grid;
+        dlg.FillGrid(*pDoc);
+        CCellID focusOnArrival;
+        std::vector<D::Step> steps = K::TabToGrid(grid);
+        steps.insert(steps.end(),
+                     {[&](HWND) {
+                          focusOnArrival = grid.GetFocusCell();
+                          return true;
+                      },
+                      K::Press(VK_F2), K::Press(VK_DOWN), K::Press(VK_RETURN), K::Press(VK_RIGHT),
+                      K::Type(L"40"), K::Press(VK_RETURN), K::Press(VK_RETURN)});
+        EXPECT_EQ(IDOK, D::RunSteps(dlg, steps));
+        EXPECT_EQ(CCellID(1, 1), focusOnArrival);
+        EXPECT_EQ(GetLangText(TXT_MIX_RULE_RISING), grid.GetItemText(1, 1));
+        EXPECT_EQ(CString(L"40"), grid.GetItemText(1, 2));
+        dlg.ApplyTo(*pDoc);
+        EXPECT_EQ(MixRising, pDoc->m_mixOptions[0]);
+        EXPECT_EQ(40, pDoc->m_mixStart[0]);
+    }
 }
 
 // What the table refuses shows in red on screen, every cell of it: also the cell the user

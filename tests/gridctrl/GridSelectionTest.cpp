@@ -350,6 +350,7 @@ TEST_F(GridInput, NavigationKeysMoveOverTheShownCells)
         UINT nKey;
         bool bCtrl, bShift, bHideThird;
         CCellID to;
+        bool bLeaves = false;   // the dialog is asked for its next (or previous) control
     } cases[] = {
         { "down", CCellID(1, 1), VK_DOWN, false, false, false, CCellID(2, 1) },
         { "down over a hidden row", CCellID(2, 1), VK_DOWN, false, false, true, CCellID(4, 1) },
@@ -360,9 +361,9 @@ TEST_F(GridInput, NavigationKeysMoveOverTheShownCells)
         { "tab", CCellID(2, 2), VK_TAB, false, false, false, CCellID(2, 3) },
         { "tab at a row's end", CCellID(2, 4), VK_TAB, false, false, false, CCellID(3, 1) },
         { "tab over a hidden row", CCellID(2, 4), VK_TAB, false, false, true, CCellID(4, 1) },
-        { "tab on the last cell", CCellID(5, 4), VK_TAB, false, false, false, CCellID(5, 4) },
+        { "tab on the last cell", CCellID(5, 4), VK_TAB, false, false, false, CCellID(5, 4), true },
         { "shift+tab at a row's start", CCellID(2, 1), VK_TAB, false, true, false, CCellID(1, 4) },
-        { "shift+tab on the first cell", CCellID(1, 1), VK_TAB, false, true, false, CCellID(1, 1) },
+        { "shift+tab on the first cell", CCellID(1, 1), VK_TAB, false, true, false, CCellID(1, 1), true },
         { "home", CCellID(3, 3), VK_HOME, false, false, false, CCellID(3, 1) },
         { "end", CCellID(3, 2), VK_END, false, false, false, CCellID(3, 4) },
         { "ctrl+home", CCellID(3, 3), VK_HOME, true, false, false, CCellID(1, 1) },
@@ -381,6 +382,11 @@ TEST_F(GridInput, NavigationKeysMoveOverTheShownCells)
         m_owner.m_notifications.clear();
         Key(c.nKey, c.bCtrl, c.bShift);
         EXPECT_EQ(c.to, m_grid.GetFocusCell());
+        MSG msg;
+        const bool bLeft = ::PeekMessageW(&msg, m_owner.m_hWnd, WM_NEXTDLGCTL, WM_NEXTDLGCTL, PM_REMOVE);
+        EXPECT_EQ(c.bLeaves, bLeft);
+        if (bLeft)
+            EXPECT_EQ((WPARAM)c.bShift, msg.wParam) << "backwards with Shift";
         if (c.to != c.from)
         {
             EXPECT_EQ(std::vector<CCellID>({ c.to }), SelectedCells(m_grid));
@@ -391,6 +397,31 @@ TEST_F(GridInput, NavigationKeysMoveOverTheShownCells)
             EXPECT_TRUE(m_owner.m_notifications.empty());
         }
     }
+}
+
+// Tabbed into without a focus cell, the grid takes its first shown cell, so that the arrows
+// have somewhere to start; a click gives the focus the clicked cell, without an edit.
+TEST_F(GridInput, TheFocusArrivingFromTheKeyboardTakesTheFirstShownCell)
+{
+    m_grid.SetRowHeight(1, 0);
+    m_grid.SetFocusCell(CCellID());
+    m_owner.SetFocus();
+    m_grid.SetFocus();
+    EXPECT_EQ(CCellID(2, 1), m_grid.GetFocusCell());
+    Key(VK_RIGHT);
+    EXPECT_EQ(CCellID(2, 2), m_grid.GetFocusCell());
+
+    m_grid.SetFocusCell(CCellID());
+    m_owner.SetFocus();
+    Click(3, 3);
+    EXPECT_EQ(CCellID(3, 3), m_grid.GetFocusCell());
+    EXPECT_FALSE(m_grid.IsItemEditing(3, 3));
+    // A grid of headings only has no cell to take.
+    m_grid.SetFocusCell(CCellID());
+    m_owner.SetFocus();
+    m_grid.SetRowCount(1);
+    m_grid.SetFocus();
+    EXPECT_EQ(CCellID(), m_grid.GetFocusCell());
 }
 
 TEST_F(GridInput, ShiftExtendsTheSelectionFromTheAnchor)

@@ -28,6 +28,7 @@
 #include "RunningMainFrame.h"
 #include "SavedLanguageValue.h"
 #include "ShellTargets.h"
+#include "ShippedPalettes.h"
 #include "TextIds.h"
 #include "VitrolanDoc.h"
 #include "VitrolanView.h"
@@ -41,41 +42,6 @@ const int kEnglishUs = 1033;
 const int kFrench = 1036;
 const int kPalettePopup = 3;
 const int kFixedPaletteItems = 5;
-
-CString DataFolder()
-{
-    CString strFolder = CString(L"Z:") + CString(MOSAIC_DATA_DIR "/");
-    strFolder.Replace(L"/", L"\\");
-    return strFolder;
-}
-
-// The folder of the running program, where it looks for its palettes and writes its plans.
-CString ProgramFolder()
-{
-    WCHAR szModule[MAX_PATH] = {};
-    GetModuleFileNameW(NULL, szModule, MAX_PATH);
-    CString strFolder = szModule;
-    return strFolder.Left(strFolder.ReverseFind(L'\\') + 1);
-}
-
-void CopyTree(const CString& strFrom, const CString& strTo)
-{
-    CreateDirectoryW(strTo, NULL);
-    WIN32_FIND_DATAW data;
-    HANDLE hFind = FindFirstFileW(strFrom + L"*", &data);
-    ASSERT_NE(INVALID_HANDLE_VALUE, hFind) << CStringA(strFrom).GetString();
-    do
-    {
-        const CString strName(data.cFileName);
-        if (strName == L"." || strName == L"..")
-            continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            CopyTree(strFrom + strName + L"\\", strTo + strName + L"\\");
-        else
-            ASSERT_TRUE(CopyFileW(strFrom + strName, strTo + strName, FALSE));
-    } while (FindNextFileW(hFind, &data));
-    FindClose(hFind);
-}
 
 bool Exists(const CString& strPath)
 {
