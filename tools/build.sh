@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing and builds the program and the tests into build/.
+# Installs what is missing and builds the program and the tests into build/, or only the
+# targets named. Usage: build.sh [target...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -16,4 +17,6 @@ step "fetch PDFHummus" tools/fetch-pdfhummus.sh
 if [ ! -f build/CMakeCache.txt ] || [ ! -f build/build.ninja ]; then
   step "configure" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-step "compile" cmake --build build
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
+step "compile" cmake --build build "${targets[@]}"
