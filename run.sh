@@ -4,7 +4,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
-tools/build.sh mosaic
 if [ -z "${DISPLAY:-}" ]; then
   echo "run: no display. Start the program under a virtual one with: xvfb-run -a ./run.sh [file]" >&2
   exit 1
@@ -19,6 +18,11 @@ if [ $# -gt 0 ]; then
   # Wine's drive Z: is the root of the file system; no Wine program is needed to say so.
   args+=("Z:${path//\//\\}")
 fi
+# Wine comes with the packages; the program is then built while the prefix is set up, which
+# on a first start takes the longer.
+tools/install-packages.sh || { echo "run: step 'install packages' failed" >&2; exit 1; }
+tools/build.sh mosaic &
+build=$!
 . tools/wine-env.sh
 prefix="${XDG_DATA_HOME:-$HOME/.local/share}/mosaic/wineprefix"
 [ -f "$prefix/.mosaic-ready" ] ||
@@ -31,7 +35,7 @@ queue_virtual_printer "Mosaic PDF" \
 queue_desktop_file_associations
 queue_window_management
 prepare_wine_prefix "$prefix" \
-  || { echo "run: step 'prepare Wine prefix' failed" >&2; exit 1; }
+  || { wait "$build" || true; echo "run: step 'prepare Wine prefix' failed" >&2; exit 1; }
 for part in $MOSAIC_FAILED_PARTS; do
   case "$part" in
     printer-*) echo "run: the printer 'Mosaic PDF' could not be set up: printing will not work until a later start sets it up" >&2 ;;
@@ -39,4 +43,5 @@ for part in $MOSAIC_FAILED_PARTS; do
     window-management) echo "run: the window management could not be matched to the display: the window may lack its caption" >&2 ;;
   esac
 done
+wait "$build"
 exec wine "$root/build/bin/mosaic.exe.so" "${args[@]}"

@@ -17,6 +17,6 @@ step "fetch PDFHummus" tools/fetch-pdfhummus.sh
 if [ ! -f build/CMakeCache.txt ] || [ ! -f build/build.ninja ]; then
   step "configure" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-targets=()
-for target in "$@"; do targets+=(--target "$target"); done
-step "compile" cmake --build build "${targets[@]}"
+targets=("$@")
+# Ninja itself: cmake --build would only start it, at the cost of a process.
+step "compile" ninja -C build "${targets[@]}"

@@ -17,11 +17,12 @@ packages=(
 # installed or removed, or a locale generated or removed has it checked again.
 root=$(cd "$(dirname "$0")/.." && pwd)
 stamp="$root/build/.packages-installed"
-state() {
-  printf '%s\n' "${packages[@]}"
-  stat -c '%n %s %Y' /var/lib/dpkg/status /usr/lib/locale/locale-archive 2>/dev/null || true
-}
-[ -f "$stamp" ] && [ "$(<"$stamp")" = "$(state)" ] && exit 0
+state=$(printf '%s\n' "${packages[@]}"
+  stat -c '%n %s %Y' /var/lib/dpkg/status /usr/lib/locale/locale-archive 2>/dev/null) || true
+if [ -f "$stamp" ]; then
+  IFS= read -r -d '' checked <"$stamp" || true
+  [ "$checked" = "$state"$'\n' ] && exit 0
+fi
 
 missing=()
 # One query for the whole list.
@@ -53,4 +54,4 @@ if ! locale -a 2>/dev/null | grep -qx 'fr_FR.utf8'; then
 fi
 
 mkdir -p "$root/build"
-state >"$stamp"
+printf '%s\n' "$state" >"$stamp"

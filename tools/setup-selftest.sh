@@ -11,14 +11,16 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "setup-selftest: $1"; exit 1; }
 
-# The launcher and its scripts, with a build that is already done.
+# The launcher and its scripts, with a build that is already done (or fails while
+# STUBS/build-fails exists).
 root="$dir/root"
 mkdir -p "$root/tools/printer" "$root/build/bin" "$dir/stubs"
 cp "$here/../run.sh" "$root/"
 cp "$here/wine-env.sh" "$root/tools/"
 cp "$here/printer/mosaic.ppd" "$root/tools/printer/"
-printf '#!/bin/sh\nexit 0\n' >"$root/tools/build.sh"
-chmod +x "$root/tools/build.sh"
+printf '#!/bin/sh\n[ ! -f "$STUBS/build-fails" ]\n' >"$root/tools/build.sh"
+printf '#!/bin/sh\nexit 0\n' >"$root/tools/install-packages.sh"
+chmod +x "$root/tools/build.sh" "$root/tools/install-packages.sh"
 touch "$root/build/bin/mosaic.exe.so"
 
 # Wine's commands. Each Wine program started is logged in STUBS/starts; the first one in a
@@ -142,6 +144,13 @@ echo 'Print\Printers' >"$stubs/regedit-ignores"
 start silent || fail "an import that wrote nothing stopped the start"
 grep -q "printer 'Mosaic PDF' could not be set up" "$dir/said" || fail "an import that wrote nothing passed for a printer: $(cat "$dir/said")"
 rm "$stubs/regedit-ignores"
+
+# A build that fails stops the start, the prefix set up meanwhile.
+touch "$stubs/build-fails"
+start nobuild && fail "a start whose build failed went on"
+started && fail "the program started though its build failed"
+has_setting nobuild '"Segoe UI"="DejaVu Sans"' || fail "the prefix was not set up beside the build"
+rm "$stubs/build-fails"
 
 # The fonts the program asks for are not optional.
 echo 'Fonts\Replacements' >"$stubs/regedit-refuses"

@@ -76,10 +76,12 @@ read_wine_version() {
 # Whether the stamp NAME of the prefix holds CONTENT: the step it stands for was done with
 # these inputs and this Wine.
 stamp_is() {
-  local name=$1 content=$2
+  local name=$1 content=$2 stamp=""
   read_wine_version
-  [ -f "$WINEPREFIX/.mosaic-$name" ] &&
-    [ "$(<"$WINEPREFIX/.mosaic-$name")" = "$content"$'\n'"$MOSAIC_WINE_VERSION" ]
+  # Read without a subshell: a start with everything set up runs through here often.
+  [ -f "$WINEPREFIX/.mosaic-$name" ] || return 1
+  IFS= read -r -d '' stamp <"$WINEPREFIX/.mosaic-$name" || true
+  [ "$stamp" = "$content"$'\n'"$MOSAIC_WINE_VERSION"$'\n' ]
 }
 
 write_stamp() {
@@ -103,7 +105,9 @@ queue_registry_part() {
   local name=$1 body=$2 key=$3 value=$4 source=${5:-} target=${6:-}
   if [ -n "$source" ]; then
     # A changed file sets the part up again.
-    body+=$'\n'"; $(basename "$source") $(md5sum <"$source" | cut -c1-32)"
+    local sum
+    sum=$(md5sum <"$source") || return 1
+    body+=$'\n'"; ${source##*/} ${sum%% *}"
   fi
   MOSAIC_PART_NAMES+=("$name")
   MOSAIC_PART_BODIES+=("$body")
@@ -224,8 +228,7 @@ install_wine_fonts() {
 # registry.
 queue_virtual_printer() {
   local name=$1 port=$2
-  local ppd
-  ppd="$(dirname "${BASH_SOURCE[0]}")/printer/mosaic.ppd"
+  local ppd="${BASH_SOURCE[0]%/*}/printer/mosaic.ppd"
   # Registry strings escape backslashes and quotes.
   local reg_port=${port//'\'/'\\'}
   reg_port=${reg_port//'"'/'\"'}
@@ -277,7 +280,7 @@ queue_window_management() {
   if [ -z "$managed" ]; then
     managed=Y
     if command -v xprop >/dev/null; then
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || managed=N
+      [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]] || managed=N
     fi
   fi
   queue_registry_part window-management '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
