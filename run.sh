@@ -26,7 +26,7 @@ build=$!
 . tools/wine-env.sh
 prefix="${XDG_DATA_HOME:-$HOME/.local/share}/mosaic/wineprefix"
 [ -f "$prefix/.mosaic-ready" ] ||
-  echo "run: preparing the program's Wine prefix; the first start takes about 15 seconds"
+  echo "run: preparing the program's Wine prefix; the first start takes about 8 seconds"
 # The printer, the associations and the window management are conveniences: the program
 # starts without them, and the next start tries again.
 # The default printer makes a PDF of each job in the folder Documents/Mosaic of the home.
