@@ -21,7 +21,7 @@ fi
 # Wine comes with the packages; the program is then built while the prefix is set up, which
 # on a first start takes the longer.
 tools/install-packages.sh || { echo "run: step 'install packages' failed" >&2; exit 1; }
-tools/build.sh mosaic &
+tools/build.sh &
 build=$!
 . tools/wine-env.sh
 prefix="${XDG_DATA_HOME:-$HOME/.local/share}/mosaic/wineprefix"

@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing and builds the program and the tests into build/, or only the
-# targets named. Usage: build.sh [target...]
+# Installs what is missing and builds the program and the tests into build/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -17,6 +16,5 @@ step "fetch PDFHummus" tools/fetch-pdfhummus.sh
 if [ ! -f build/CMakeCache.txt ] || [ ! -f build/build.ninja ]; then
   step "configure" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-targets=("$@")
 # Ninja itself: cmake --build would only start it, at the cost of a process.
-step "compile" ninja -C build "${targets[@]}"
+step "compile" ninja -C build
