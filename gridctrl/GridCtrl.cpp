@@ -68,7 +68,7 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
     m_nRows = m_nFixedRows = m_nCols = m_nFixedCols = 0;
     m_nVScrollMax = m_nHScrollMax = 0;
     m_nRedrawHolds = 0;
-    m_bScrollBarsHeldBack = FALSE;
+    m_bScrollBarsStale = FALSE;
     m_nRowsPerWheelNotch = GetMouseScrollLines();
 
     m_bVirtualMode = FALSE;
@@ -338,7 +338,7 @@ BOOL CGridCtrl::SetRowCount(int nRows)
     }
 
     SetModified(TRUE);
-    ResetScrollBars();
+    ScrollBarsChanged();
     Refresh();
     return bResult;
 }
@@ -400,7 +400,7 @@ BOOL CGridCtrl::SetColumnCount(int nCols)
     ResetColumnOrder(nCols);
     m_nCols = nCols;
     SetModified(TRUE);
-    ResetScrollBars();
+    ScrollBarsChanged();
     Refresh();
     return bResult;
 }
@@ -491,7 +491,7 @@ BOOL CGridCtrl::DeleteAllItems()
     m_idCurrentCell = CCellID();
     m_idTopLeftCell = CCellID();
     m_nRows = m_nFixedRows = m_nCols = m_nFixedCols = 0;
-    ResetScrollBars();
+    ScrollBarsChanged();
     SetModified(TRUE);
     return TRUE;
 }
@@ -519,7 +519,7 @@ BOOL CGridCtrl::SetRowHeight(int nRow, int nHeight)
     if (nRow < 0 || nRow >= m_nRows || nHeight < 0)
         return FALSE;
     m_arRowHeights[nRow] = (UINT)nHeight;
-    ResetScrollBars();
+    ScrollBarsChanged();
     return TRUE;
 }
 
@@ -529,7 +529,7 @@ BOOL CGridCtrl::SetColumnWidth(int nCol, int nWidth)
     if (nStorage < 0 || nWidth < 0)
         return FALSE;
     m_arColWidths[nStorage] = (UINT)nWidth;
-    ResetScrollBars();
+    ScrollBarsChanged();
     return TRUE;
 }
 

@@ -401,15 +401,19 @@ public:
     void FillBackground(CDC* pDC);
 
     // ---- Scroll bars ---------------------------------------------------------------------
-    // Fits the bars to the sizes; a bar is set (and redrawn) only when its range or page
-    // moved or it was just shown.
+    // Fits the bars to the sizes now; a bar is set (and redrawn) only when its range or page
+    // moved or it was just shown. A change of counts or sizes leaves the bars to be fitted
+    // once, when the grid next paints or is asked about its bars or where its cells lie:
+    // under Wine each fitting costs a redraw of the bar, felt when every size set does one.
     void ResetScrollBars();
     // SB_HORZ, SB_VERT or SB_BOTH. TRUE when a bar was shown or hidden.
     BOOL EnableScrollBars(int nBar, BOOL bEnable = TRUE);
     // 0 without window.
     int GetScrollPos32(int nBar, BOOL bGetTrackPos = FALSE);
     BOOL SetScrollPos32(int nBar, int nPos, BOOL bRedraw = TRUE);
-    int GetScrollMax(int nBar) const { return nBar == SB_HORZ ? m_nHScrollMax : m_nVScrollMax; }
+    // The bars as fitted to the present sizes.
+    BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL);
+    int GetScrollMax(int nBar);
     // Rows a wheel notch scrolls, -1 for a page.
     static int GetMouseScrollLines();
 
@@ -444,8 +448,7 @@ public:
     BOOL GetAllowDraw() const { return m_bAllowDraw; }
     // For filling a table: SetRedraw(FALSE) holds back drawing and the scroll bars while
     // counts, sizes and cells change; the matching SetRedraw(TRUE) (calls nest) fits the
-    // bars once and redraws the grid. Each bar update costs a redraw of the bar, which Wine
-    // makes slow enough to be felt when every size change does one.
+    // bars and redraws the grid.
     void SetRedraw(BOOL bAllowDraw = TRUE);
     void EnableSelection(BOOL bEnable = TRUE) { m_bEnableSelection = bEnable; }
     BOOL IsSelectable() const { return m_bEnableSelection; }
@@ -496,7 +499,7 @@ public:
     void SetRowSelectionWithFixedColumns(bool bWithFixed = true) { m_bRowSelectionWithFixedCols = bWithFixed; }
     bool GetRowSelectionWithFixedColumns() const { return m_bRowSelectionWithFixedCols; }
     // Bit 1 the horizontal bar is shown, bit 2 the vertical one.
-    int GetScrollBarState() const { return m_nBarState; }
+    int GetScrollBarState();
 
 protected:
     // The storage column of a displayed column; -1 out of range.
@@ -523,6 +526,10 @@ protected:
     int TotalExtent(GridAxis axis) const;
     static int ScrollBarOf(GridAxis axis) { return axis == AxisRows ? SB_VERT : SB_HORZ; }
     static int LineOf(GridAxis axis, const CCellID& cell) { return axis == AxisRows ? cell.row : cell.col; }
+    // Counts or sizes changed: the bars are fitted when next needed (ResetScrollBars).
+    void ScrollBarsChanged();
+    // Fits the bars when a change left them waiting.
+    void UpdateScrollBars();
     // The first non-fixed line whose start lies at or past the scroll position.
     int FirstScrolledLine(GridAxis axis, int nPos) const;
     // Where the line starts for that first scrolled line; -1 when it is scrolled out.
@@ -677,7 +684,7 @@ protected:
     int m_nVScrollMax;
     int m_nHScrollMax;
     int m_nRedrawHolds;          // SetRedraw(FALSE) calls not yet matched
-    BOOL m_bScrollBarsHeldBack;  // a bar update waits for drawing to come back
+    BOOL m_bScrollBarsStale;     // the bars wait to be fitted to the counts and sizes
     CRuntimeClass* m_pRtcDefault;
     CGridDefaultCell m_cellDefault;
     CGridDefaultCell m_cellFixedColDef;

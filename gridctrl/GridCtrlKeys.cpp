@@ -221,7 +221,7 @@ void CGridCtrl::MoveFocusByKey(UINT nChar, CCellID cellNew, int nWrap, BOOL bShi
         else if (nWrap < 0)
         {
             scroll(WM_VSCROLL, SB_LINEUP);
-            SetScrollPos32(SB_HORZ, m_nHScrollMax);
+            SetScrollPos32(SB_HORZ, GetScrollMax(SB_HORZ));
             bVScrolled = bHScrolled = TRUE;
         }
         else if (nChar == VK_LEFT || nChar == VK_RIGHT || nChar == VK_TAB)

@@ -94,6 +94,7 @@ CRect CGridCtrl::GetClientArea() const
 
 CCellID CGridCtrl::GetTopLeftScrollCell(BOOL bRecompute)
 {
+    UpdateScrollBars();
     if (m_idTopLeftCell.row == -1 || m_idTopLeftCell.col == -1 || bRecompute)
     {
         m_idTopLeftCell.col = FirstScrolledLine(AxisColumns, GetScrollPos32(SB_HORZ));
@@ -243,8 +244,7 @@ void CGridCtrl::SetRedraw(BOOL bAllowDraw)
     if (m_nRedrawHolds == 0 || --m_nRedrawHolds > 0)
         return;
     m_bAllowDraw = TRUE;
-    if (m_bScrollBarsHeldBack)
-        ResetScrollBars();
+    UpdateScrollBars();
     Refresh();
 }
 
@@ -268,15 +268,33 @@ void SetScrollRange32(CWnd& wnd, int nBar, int nMax, int nPage, UINT nFlags, BOO
 
 } // namespace
 
+void CGridCtrl::ScrollBarsChanged()
+{
+    m_idTopLeftCell = CCellID();
+    if (m_bScrollBarsStale)
+        return;
+    m_bScrollBarsStale = TRUE;
+    // A paint is asked for, with nothing to redraw, so that the bars follow the sizes even
+    // when nobody asks about them.
+    if (m_bAllowDraw && GetSafeHwnd() != NULL)
+        RedrawWindow(NULL, NULL, RDW_INTERNALPAINT);
+}
+
+void CGridCtrl::UpdateScrollBars()
+{
+    if (m_bScrollBarsStale)
+        ResetScrollBars();
+}
+
 void CGridCtrl::ResetScrollBars()
 {
     m_idTopLeftCell = CCellID();
     if (!m_bAllowDraw)
     {
-        m_bScrollBarsHeldBack = TRUE;
+        m_bScrollBarsStale = TRUE;
         return;
     }
-    m_bScrollBarsHeldBack = FALSE;
+    m_bScrollBarsStale = FALSE;
     if (GetSafeHwnd() == NULL)
         return;
     const CRect rect = GetClientArea();
@@ -344,6 +362,24 @@ BOOL CGridCtrl::EnableScrollBars(int nBar, BOOL bEnable)
     return bToggled;
 }
 
+BOOL CGridCtrl::GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask)
+{
+    UpdateScrollBars();
+    return CWnd::GetScrollInfo(nBar, lpScrollInfo, nMask);
+}
+
+int CGridCtrl::GetScrollMax(int nBar)
+{
+    UpdateScrollBars();
+    return nBar == SB_HORZ ? m_nHScrollMax : m_nVScrollMax;
+}
+
+int CGridCtrl::GetScrollBarState()
+{
+    UpdateScrollBars();
+    return m_nBarState;
+}
+
 int CGridCtrl::GetScrollPos32(int nBar, BOOL bGetTrackPos)
 {
     if (GetSafeHwnd() == NULL)
@@ -356,6 +392,8 @@ int CGridCtrl::GetScrollPos32(int nBar, BOOL bGetTrackPos)
 
 BOOL CGridCtrl::SetScrollPos32(int nBar, int nPos, BOOL bRedraw)
 {
+    // A position is set within the range the sizes give.
+    UpdateScrollBars();
     m_idTopLeftCell = CCellID();
     if (GetSafeHwnd() == NULL)
         return FALSE;

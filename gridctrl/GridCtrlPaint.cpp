@@ -39,6 +39,8 @@ BOOL CGridCtrl::OnEraseBkgnd(CDC*)
 
 void CGridCtrl::OnPaint()
 {
+    // Before the paint begins, so that what fitting the bars uncovers is painted too.
+    UpdateScrollBars();
     CPaintDC dc(this);
     const CRect rectPaint(dc.m_ps.rcPaint);
     if (rectPaint.IsRectEmpty())
@@ -263,7 +265,7 @@ BOOL CGridCtrl::AutoSizeColumn(int nCol, UINT nAutoSizeScope, BOOL bResetScroll)
     if (nWidth >= 0)
         m_arColWidths[GetStorageColumn(nCol)] = (UINT)nWidth;
     if (bResetScroll)
-        ResetScrollBars();
+        ScrollBarsChanged();
     return TRUE;
 }
 
@@ -274,7 +276,7 @@ void CGridCtrl::AutoSizeColumns(UINT nAutoSizeScope)
         if (GetColumnWidth(nCol) > 0)
             AutoSizeColumn(nCol, nAutoSizeScope, FALSE);
     }
-    ResetScrollBars();
+    ScrollBarsChanged();
 }
 
 BOOL CGridCtrl::AutoSizeRow(int nRow, BOOL bResetScroll)
@@ -287,6 +289,6 @@ BOOL CGridCtrl::AutoSizeRow(int nRow, BOOL bResetScroll)
     if (nHeight >= 0)
         m_arRowHeights[nRow] = (UINT)nHeight;
     if (bResetScroll)
-        ResetScrollBars();
+        ScrollBarsChanged();
     return TRUE;
 }

@@ -16,4 +16,5 @@ step "fetch PDFHummus" tools/fetch-pdfhummus.sh
 if [ ! -f build/CMakeCache.txt ] || [ ! -f build/build.ninja ]; then
   step "configure" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-step "compile" cmake --build build
+# Ninja itself: cmake --build would only start it, at the cost of a process.
+step "compile" ninja -C build

@@ -13,11 +13,26 @@ packages=(
   cmake ninja-build g++ ccache
 )
 
+# Done once for this list: a stamp in the build folder keeps the list and the states of the
+# package database and the locales it was checked against, so that an edited list, a package
+# installed or removed, or a locale generated or removed has it checked again.
+root=$(cd "$(dirname "$0")/.." && pwd)
+stamp="$root/build/.packages-installed"
+state=$(printf '%s\n' "${packages[@]}"
+  stat -c '%n %s %Y' /var/lib/dpkg/status /usr/lib/locale/locale-archive 2>/dev/null) || true
+if [ -f "$stamp" ]; then
+  IFS= read -r -d '' checked <"$stamp" || true
+  [ "$checked" = "$state"$'\n' ] && exit 0
+fi
+
 missing=()
+# One query for the whole list.
+installed=$(dpkg-query -W -f='${Status} ${Package}\n' "${packages[@]}" 2>/dev/null \
+  | awk '$1 == "install" && $2 == "ok" && $3 == "installed" { print $4 }') || true
+declare -A have=()
+while read -r p; do [ -n "$p" ] && have[$p]=1; done <<<"$installed"
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  [ -n "${have[$p]:-}" ] || missing+=("$p")
 done
 command -v npm >/dev/null || { echo "install-packages: npm (Node.js) is needed to fetch PDFHummus; install Node.js with npm" >&2; exit 1; }
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
@@ -38,3 +53,6 @@ if ! locale -a 2>/dev/null | grep -qx 'fr_FR.utf8'; then
     || echo 'fr_FR.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
   $sudo locale-gen >/dev/null || { echo "install-packages: locale-gen failed" >&2; exit 1; }
 fi
+
+mkdir -p "$root/build"
+printf '%s\n' "$state" >"$stamp"

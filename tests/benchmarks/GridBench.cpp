@@ -178,7 +178,8 @@ private:
     CGridCtrl m_grid;
 };
 
-// range(0): 0 sets the rows' heights, 1 the columns' widths; each round changes them all.
+// range(0): 0 sets the rows' heights, 1 the columns' widths; each round changes them all
+// and then reads the bar's range, which has the bars fitted.
 // range(1): 1 sets them between SetRedraw(FALSE) and SetRedraw(TRUE), as the dialogs fill
 // their tables, 0 one after the other.
 void BM_SetLineSizes(benchmark::State& state)
@@ -207,6 +208,7 @@ void BM_SetLineSizes(benchmark::State& state)
         }
         if (bBatch)
             grid.SetRedraw(TRUE);
+        benchmark::DoNotOptimize(grid.GetScrollMax(bColumns ? SB_HORZ : SB_VERT));
     }
     state.SetLabel(std::string(bColumns ? "columns" : "rows") + (bBatch ? ", batch" : ""));
     state.counters["max"] = grid.GetScrollMax(bColumns ? SB_HORZ : SB_VERT);

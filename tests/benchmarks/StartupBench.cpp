@@ -1,8 +1,11 @@
 // Start-up of the program to its main window, beside Wine's own notepad started the same
-// way in the same prefix: the time from starting the process to a visible main window.
+// way in the same prefix, the two taking turns: the time from starting the process to a
+// visible main window, with the Wine server running.
 #include "MosaicBenchmark.h"
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "AfxString.h"
 
@@ -76,34 +79,63 @@ double TimeToWindow(const CString& strCommand, LPCWSTR lpszTitleEnd)
     return (double)(now.QuadPart - start.QuadPart) / (double)frequency.QuadPart;
 }
 
-void RunStart(benchmark::State& state, const CString& strCommand, LPCWSTR lpszTitleEnd)
+double Median(std::vector<double> values)
 {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+const LPCWSTR kNotepad = L"start.exe notepad.exe";
+
+CString ProgramCommand()
+{
+    return CString(L"start.exe /unix \"") + CString(MOSAIC_PROGRAM) + L"\"";
+}
+
+// The program and notepad take turns, so that both see the same load; the time of an
+// iteration is the program's, the counters give both medians and their ratio.
+void BM_StartProgramAgainstNotepad(benchmark::State& state)
+{
+    std::vector<double> program, notepad;
+    // One start of each first, untimed: Wine's own first-use work is no part of either.
+    TimeToWindow(ProgramCommand(), L" - Mosaic");
+    TimeToWindow(kNotepad, L" - Notepad");
+    bool bProgramFirst = true;
     for (auto _ : state)
     {
-        const double dSeconds = TimeToWindow(strCommand, lpszTitleEnd);
-        if (dSeconds < 0)
+        double dProgram, dNotepad;
+        if (bProgramFirst)
         {
-            state.SkipWithError("the main window did not show");
+            dProgram = TimeToWindow(ProgramCommand(), L" - Mosaic");
+            dNotepad = TimeToWindow(kNotepad, L" - Notepad");
+        }
+        else
+        {
+            dNotepad = TimeToWindow(kNotepad, L" - Notepad");
+            dProgram = TimeToWindow(ProgramCommand(), L" - Mosaic");
+        }
+        bProgramFirst = !bProgramFirst;
+        if (dProgram < 0 || dNotepad < 0)
+        {
+            state.SkipWithError(dProgram < 0 ? "the program's main window did not show"
+                                             : "notepad's window did not show");
             break;
         }
-        state.SetIterationTime(dSeconds);
+        program.push_back(dProgram);
+        notepad.push_back(dNotepad);
+        state.SetIterationTime(dProgram);
     }
-}
-
-void BM_StartProgram(benchmark::State& state)
-{
-    RunStart(state, CString(L"start.exe /unix \"") + CString(MOSAIC_PROGRAM) + L"\"",
-             L" - Mosaic");
-}
-
-void BM_StartNotepad(benchmark::State& state)
-{
-    RunStart(state, L"start.exe notepad.exe", L" - Notepad");
+    state.counters["program_ms"] = Median(program) * 1000;
+    state.counters["notepad_ms"] = Median(notepad) * 1000;
+    state.counters["ratio"] = Median(notepad) > 0 ? Median(program) / Median(notepad) : 0;
 }
 
 }   // namespace
 
-BENCHMARK(BM_StartNotepad)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartProgram)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartProgramAgainstNotepad)
+    ->UseManualTime()
+    ->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

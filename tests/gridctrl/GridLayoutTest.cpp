@@ -3,6 +3,8 @@
 // messages, bringing cells into view, the wheel and auto-sizing.
 #include "MosaicTest.h"
 
+#include <functional>
+
 #include "GridScrollLayout.h"
 #include "GridTestSupport.h"
 
@@ -188,9 +190,10 @@ TEST_F(GridWindow, BarsShowWhatNeedsScrollingAndTheVerticalOneIsAlwaysThere)
     EXPECT_EQ(3, m_grid.GetScrollBarState());
     EXPECT_EQ(m_grid.GetVirtualWidth() - 40 - 1, m_grid.GetScrollMax(SB_HORZ));
 
-    // Content that fits: a disabled vertical bar and no horizontal one.
+    // Content that fits: a disabled vertical bar and no horizontal one, once the grid painted.
     m_grid.SetRowCount(4);
     m_grid.SetColumnCount(3);
+    PumpGridMessages();
     EXPECT_TRUE(Shown(WS_VSCROLL));
     EXPECT_FALSE(Shown(WS_HSCROLL));
     EXPECT_EQ(0, m_grid.GetScrollMax(SB_VERT));
@@ -201,15 +204,88 @@ TEST_F(GridWindow, BarsShowWhatNeedsScrollingAndTheVerticalOneIsAlwaysThere)
 
     // Fixed columns wider than the window: no bars.
     m_grid.SetColumnWidth(0, 400);
+    PumpGridMessages();
     EXPECT_FALSE(Shown(WS_VSCROLL));
     EXPECT_FALSE(Shown(WS_HSCROLL));
     EXPECT_EQ(0, m_grid.GetScrollBarState());
 
     // Back with the same empty range: the vertical bar returns disabled all the same.
     m_grid.SetColumnWidth(0, 40);
+    PumpGridMessages();
     EXPECT_TRUE(Shown(WS_VSCROLL));
     ASSERT_TRUE(GetScrollBarInfo(m_grid.m_hWnd, OBJID_VSCROLL, &info));
     EXPECT_NE(0u, info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
+}
+
+TEST_F(GridWindow, SizesSetOneByOneFitTheBarsOnceWhenTheGridPaintsOrIsAskedAboutThem)
+{
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_RANGE | SIF_PAGE;
+    auto windowMax = [this, &si]() {
+        ::GetScrollInfo(m_grid.m_hWnd, SB_VERT, &si);
+        return si.nMax;
+    };
+    const int nBefore = windowMax();
+    // Nothing but the paint asks the grid about its cells: the pointer is elsewhere.
+    SetCursorPos(1000, 900);
+    PumpGridMessages();
+    ValidateRect(m_grid.m_hWnd, NULL);
+    for (int nRow = 1; nRow < 20; nRow++)
+        m_grid.SetRowHeight(nRow, 30);
+    // No size set touched the bar, and no cell waits to be redrawn.
+    EXPECT_EQ(nBefore, windowMax());
+    EXPECT_FALSE(HasUpdate());
+    // The paint that follows fits it, though nobody asks.
+    PumpGridMessages();
+    EXPECT_EQ(19 * 30 - 1, windowMax());
+
+    // Asked about the bars or the cells' places, the grid answers for the sizes set.
+    struct Question
+    {
+        const char* name;
+        std::function<void(CTestGrid&)> ask;
+    };
+    const Question questions[] = {
+        { "GetScrollMax", [](CTestGrid& grid) { EXPECT_EQ(19 * 20 - 1, grid.GetScrollMax(SB_VERT)); } },
+        { "GetScrollInfo",
+          [](CTestGrid& grid) {
+              SCROLLINFO info = {};
+              info.cbSize = sizeof(info);
+              ASSERT_TRUE(grid.GetScrollInfo(SB_VERT, &info, SIF_RANGE));
+              EXPECT_EQ(19 * 20 - 1, info.nMax);
+          } },
+        { "scroll to the end",
+          [this](CTestGrid& grid) {
+              Scroll(WM_VSCROLL, SB_BOTTOM);
+              CRect rect;
+              ASSERT_TRUE(grid.GetCellRect(19, 1, rect));
+              EXPECT_LT(rect.bottom, Client().bottom);
+              EXPECT_GE(rect.bottom, Client().bottom - 20);
+          } },
+        { "EnsureVisible",
+          [this](CTestGrid& grid) {
+              grid.EnsureVisible(19, 1);
+              CRect rect;
+              ASSERT_TRUE(grid.GetCellRect(19, 1, rect));
+              EXPECT_LT(rect.bottom, Client().bottom);
+              EXPECT_GE(rect.bottom, Client().bottom - 20);
+          } },
+    };
+    for (const Question& question : questions)
+    {
+        SCOPED_TRACE(question.name);
+        Scroll(WM_VSCROLL, SB_TOP);
+        PumpGridMessages();
+        for (int nRow = 1; nRow < 20; nRow++)
+            m_grid.SetRowHeight(nRow, 20);
+        question.ask(m_grid);
+        // The question fitted the window's bar too.
+        EXPECT_EQ(19 * 20 - 1, windowMax());
+        for (int nRow = 1; nRow < 20; nRow++)
+            m_grid.SetRowHeight(nRow, 30);
+        PumpGridMessages();
+    }
 }
 
 TEST_F(GridWindow, SizesChangedWhileRedrawIsHeldBackFitTheBarsWhenTheLastHoldEnds)
