@@ -246,7 +246,7 @@ TEST_F(InformationTest, InformationDialogWritesTheTextSummaryFromItsButton)
         if (!pDoc->HasTiles(nColour))
             continue;
         CString strTiles;
-        strTiles.Format(L"\r\n(%d %s) \r\n", pDoc->m_tileCounts[0][nColour],
+        strTiles.Format(L"\r\n(%d %s)\r\n", pDoc->m_tileCounts[0][nColour],
                         (LPCTSTR)GetLangText(TXT_TILES));
         EXPECT_NE(std::string::npos, text.find(CStringA(strTiles).GetString())) << text;
     }
