@@ -331,7 +331,7 @@ std::vector<DialogCase> AllDialogs()
          {{1108, L"JPEG (*.JPG)|PNG (*.PNG)|WEBP (*.WEBP)"}}},
         {"CFTexte", Make<CFTexte>(), Lx(1705), {{IDOK, Lx(1)}, {IDCANCEL, Lx(2)}, {241, Lx(241)}}, {}},
         {"CInfoMos metric", Make<CInfoMos>(), Lx(911),
-         {{IDOK, Lx(1)}, {261, Lf(L"%s:", 261)}, {262, Lx(262)}, {263, Lx(263)},
+         {{IDOK, Lx(1)}, {261, Lf(L"%s%s", 261, TXT_COLON)}, {262, Lx(262)}, {263, Lx(263)},
           {264, Lx(264)}, {265, Lx(265)}, {266, Lx(266)}, {267, Lx(267)}, {32952, Lx(269)},
           {1008, Lx(905)}, {1012, Lf(L"%s²", 905)}},
          {}},
