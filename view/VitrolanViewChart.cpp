@@ -44,7 +44,8 @@ void CVitrolanView::DrawPaletteChartPage(CDC* pDC, int nPage)
     // The menu's title, without the mark of its access key.
     const CString strPalette = WithoutAccessKey(GetLangText(TXT_MENU_PALETTE));
     CString strHeading;
-    strHeading.Format(L"%s %s (%d %s)", (LPCTSTR)strPalette, (LPCTSTR)palette.m_name, pDoc->m_tileColourCount, L"");
+    strHeading.Format(L"%s %s (%d)", (LPCTSTR)strPalette, (LPCTSTR)palette.m_name,
+                      pDoc->m_tileColourCount);
     m_canvas.TextOut(RoundHalfAway(m), RoundHalfAway(-L), strHeading);
 
     const CString strRed = GetLangText(TXT_RED);
@@ -70,7 +71,7 @@ void CVitrolanView::DrawPaletteChartPage(CDC* pDC, int nPage)
         m_canvas.SetTextColor(RGB(0, 0, 0));
 
         CString strLine;
-        strLine.Format(L"%s, [%s = %d, %s = %d, %s= %d]", (LPCTSTR)palette.m_colourNames[i],
+        strLine.Format(L"%s, [%s = %d, %s = %d, %s = %d]", (LPCTSTR)palette.m_colourNames[i],
                        (LPCTSTR)strRed, colour.peRed, (LPCTSTR)strGreen, colour.peGreen,
                        (LPCTSTR)strBlue, colour.peBlue);
         m_canvas.TextOut(m + 2 * S, y - (int)(S * 0.6), strLine);

@@ -88,7 +88,7 @@ TEST_F(ChartPdf, EveryColourOnceInPagesOfFourteen)
     EXPECT_NE(std::string::npos, opened.find("GlassTiles2.pdf")) << opened;
 
     // The Palette menu's title without its access key, in English and French alike.
-    const std::string heading = "Palette Tiles (30 )";
+    const std::string heading = "Palette Tiles (30)";
     const std::string red = Utf8(GetLangText(TXT_RED));
     const std::string blue = Utf8(GetLangText(TXT_BLUE));
     for (int i = 0; i < 30; i++)
@@ -112,7 +112,7 @@ TEST_F(ChartPdf, EveryColourOnceInPagesOfFourteen)
     {
         const std::string text = PageText(path, page);
         EXPECT_NE(std::string::npos, text.find(heading)) << text;
-        EXPECT_NE(std::string::npos, text.find(blue + "= ")) << text;
+        EXPECT_NE(std::string::npos, text.find(blue + " = ")) << text;
     }
 }
 
