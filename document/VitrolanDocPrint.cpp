@@ -152,7 +152,9 @@ void CVitrolanDoc::OnPrintGrids()
             ShowMessage(GetLangText(TXT_MSG_TRIANGLE_PLATES_TOO_LOW));
             return;
         }
-        ShowMessage(GetLangText(TXT_MSG_TRIANGLES_EVEN_ROWS));
+        // Like the notice that follows, it can end the command, before anything changed.
+        if (ShowMessage(GetLangText(TXT_MSG_TRIANGLES_EVEN_ROWS)) == IDCANCEL)
+            return;
         carplaquey--;
         // The dialog counts the plates the plan will hold.
         BuildPlaques();

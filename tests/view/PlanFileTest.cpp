@@ -273,6 +273,9 @@ TEST_F(PlanFile, RefusalsWriteNothing)
         // dialog counts the plates of 8 x 2 tiles that it makes.
         {"odd triangles, cancel", PavingTriangles, 2, 3, IDCANCEL,
          {TXT_MSG_TRIANGLES_EVEN_ROWS, TXT_MSG_PLAN_AS_PDF}, 2, IDOK, 12},
+        // Cancelled at the correction's own notice, the grids stay as they were.
+        {"odd triangles, correction cancelled", PavingTriangles, 2, 3, IDOK,
+         {TXT_MSG_TRIANGLES_EVEN_ROWS}, 3, IDCANCEL},
         // Lowered to no row, the plates would never end.
         {"triangles of one row", PavingTriangles, 2, 1, IDOK,
          {TXT_MSG_TRIANGLE_PLATES_TOO_LOW}, 1},
