@@ -307,23 +307,13 @@ public:
         // winds along columns is still walked a row at a time, in the order of memory.
         while (!m_nodes.empty() || !m_seeds.empty())
         {
-            while (!m_nodes.empty())
-            {
-                const Node node = m_nodes.back();
-                m_nodes.pop_back();
-                SpreadFromPart(NodeCol(node), NodeRow(node), NodePart(node));
-            }
+            SpreadFromParts();
             m_laterSeeds.swap(m_seeds);
             m_seeds.clear();
             for (size_t i = 0; i < m_laterSeeds.size(); ++i)
             {
                 RunFrom(NodeCol(m_laterSeeds[i]), NodeRow(m_laterSeeds[i]));
-                while (!m_nodes.empty())
-                {
-                    const Node node = m_nodes.back();
-                    m_nodes.pop_back();
-                    SpreadFromPart(NodeCol(node), NodeRow(node), NodePart(node));
-                }
+                SpreadFromParts();
             }
             m_laterSeeds.clear();
         }
@@ -433,6 +423,17 @@ private:
         for (unsigned q = (m_neighbours.Links(c, r, side, k, c2, r2, k2) >> (4 * p)) & 15; q != 0;
              q &= q - 1)
             Take(c2, r2, k2, __builtin_ctz(q));
+    }
+
+    // Every part queued, and those they queue in turn.
+    void SpreadFromParts()
+    {
+        while (!m_nodes.empty())
+        {
+            const Node node = m_nodes.back();
+            m_nodes.pop_back();
+            SpreadFromPart(NodeCol(node), NodeRow(node), NodePart(node));
+        }
     }
 
     // A part painted one by one: the parts of its tile and of its neighbours it meets.
