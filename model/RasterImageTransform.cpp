@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "Paving.h"
+#include "RegionTools.h"
 
 namespace
 {
@@ -202,11 +203,8 @@ int LaidQuarters(int pavingType, int cols, int rows, int col, int row)
     int kind = 0, shape = 0;
     if (!PavingBorderCell(pavingType, cols, rows, col, row, kind, shape))
         return 4;
-    if (shape == ShapeHole)
-        return 0;
-    if (shape == ShapeWhole || kind == CellWhole)
-        return 4;
-    return kind == CellQuarters ? (shape >= 9 ? 3 : shape >= 5 ? 1 : 2) : 2;
+    const int parts = PartsOfShapeCode(kind, shape);
+    return parts > 0 ? 4 * __builtin_popcount(parts) / CellPartCount(kind) : 0;
 }
 
 // A mirror on a pattern whose rows are shifted by half a tile against their neighbours
