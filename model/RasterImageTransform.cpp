@@ -401,14 +401,10 @@ void CRasterImage::CopyCellsKeepingBorder(int pavingType, int cols, int rows,
         return;
     // Every cell the move may reach, and a cell more on each side: a mirror of shifted rows
     // may place a tile past the block's end.
-    RECT reach;
-    reach.left = std::max<LONG>(std::min(source.left, target.left) - 1, 0);
-    reach.top = std::max<LONG>(std::min(source.top, target.top) - 1, 0);
-    reach.right = std::min<LONG>(std::max(source.right, target.right) + 1,
-                                 std::min(cols, width / CellBlock));
-    reach.bottom = std::min<LONG>(std::max(source.bottom, target.bottom) + 1,
-                                  std::min(rows, height / CellBlock));
-    if (reach.left >= reach.right || reach.top >= reach.bottom)
+    RECT reach = {std::min(source.left, target.left) - 1, std::min(source.top, target.top) - 1,
+                  std::max(source.right, target.right) + 1,
+                  std::max(source.bottom, target.bottom) + 1};
+    if (!ClipCellBlock(*this, cols, rows, reach))
         return;
     const int w = reach.right - reach.left, h = reach.bottom - reach.top;
     CRasterImage before;
@@ -603,11 +599,7 @@ void CRasterImage::MirrorCellsOnPattern(const RECT& block, int mode, int pavingT
     if ((mode != 1 && mode != 2) || !HasCells(*this))
         return;
     RECT inside = block;
-    inside.left = std::max<LONG>(inside.left, 0);
-    inside.top = std::max<LONG>(inside.top, 0);
-    inside.right = std::min<LONG>(inside.right, std::min(cols, width / CellBlock));
-    inside.bottom = std::min<LONG>(inside.bottom, std::min(rows, height / CellBlock));
-    if (inside.left >= inside.right || inside.top >= inside.bottom)
+    if (!ClipCellBlock(*this, cols, rows, inside))
         return;
     if (!HalfTileRows(pavingType))
     {
