@@ -337,16 +337,15 @@ void ClusterCubes(const Cubes& cubes, std::vector<float>& centres,
 
         std::vector<uint64_t> sums((size_t)count * 3, 0);
         std::vector<uint64_t> pixels(count, 0);
+        std::vector<int> members(count, 0);
         for (int i = 0; i < n; ++i)
         {
             const int k = label[i];
             pixels[k] += cubes.count[i];
+            members[k]++;
             for (int c = 0; c < 3; ++c)
                 sums[3 * (size_t)k + c] += cubes.sum[3 * (size_t)i + c];
         }
-        std::vector<int> members(count, 0);
-        for (int i = 0; i < n; ++i)
-            members[label[i]]++;
         for (int k = 0; k < count; ++k)
         {
             if (pixels[k] != 0)
