@@ -39,14 +39,14 @@ size_t PictureBytes(const CRasterImage& image)
 
 } // namespace
 
-CString CVitrolanDoc::TextureFolder(const CString& strPaletteName,
-                                    const CString& strColourName) const
+CString CVitrolanDoc::TextureFolder(const CString& strPaletteName, const CString& strColourName,
+                                    LPCTSTR lpszTree) const
 {
     CString strPalette = strPaletteName;
     strPalette.Remove(L'-');
     CString strFolder;
-    strFolder.Format(L"%sPalettes\\%s\\%s\\", (LPCTSTR)m_programFolder, (LPCTSTR)strPalette,
-                     (LPCTSTR)strColourName);
+    strFolder.Format(L"%s%s\\%s\\%s\\", (LPCTSTR)m_programFolder, lpszTree,
+                     (LPCTSTR)strPalette, (LPCTSTR)strColourName);
     return strFolder;
 }
 
@@ -427,20 +427,13 @@ int CVitrolanDoc::PrepareTextureFolders()
     const int nKind = m_tilePalette.m_paletteKind;
     if (nKind < 1 || nKind > 4)
         return 0;
-    CString strPalette = m_tilePalette.m_name;
-    strPalette.Remove(L'-');
     for (int i = 0; i < C2Palette::ColourCount; i++)
     {
         const CString& strColour = m_tilePalette.m_colourNames[i];
         if (strColour.IsEmpty())
             continue;
         for (LPCWSTR lpszTree : {L"PalettesCry", L"PalettesVerif"})
-        {
-            CString strFolder;
-            strFolder.Format(L"%s%s\\%s\\%s\\", (LPCTSTR)m_programFolder, lpszTree,
-                             (LPCTSTR)strPalette, (LPCTSTR)strColour);
-            EnsureFolder(strFolder);
-        }
+            EnsureFolder(TextureFolder(m_tilePalette.m_name, strColour, lpszTree));
     }
     return 1;
 }
