@@ -45,6 +45,15 @@ inline int CubeOf(const uchar* p)
            (p[2] >> kCubeShift);
 }
 
+// The cube of each channel that a cube number stands for, the first channel's first.
+inline void CubeParts(int cube, int part[3])
+{
+    const int mask = (1 << kCubeBits) - 1;
+    part[0] = cube >> (2 * kCubeBits);
+    part[1] = (cube >> kCubeBits) & mask;
+    part[2] = cube & mask;
+}
+
 // The occupied cubes: the pixel count and the channel sums of each, and their mean colour.
 struct Cubes
 {
@@ -212,12 +221,12 @@ std::vector<int> CubeLows(const Cubes& cubes)
 {
     std::vector<int> lows;
     lows.reserve((size_t)cubes.Size() * 3);
-    const int mask = (1 << kCubeBits) - 1;
     for (int cube : cubes.index)
     {
-        lows.push_back((cube >> (2 * kCubeBits)) << kCubeShift);
-        lows.push_back(((cube >> kCubeBits) & mask) << kCubeShift);
-        lows.push_back((cube & mask) << kCubeShift);
+        int part[3];
+        CubeParts(cube, part);
+        for (int c = 0; c < 3; ++c)
+            lows.push_back(part[c] << kCubeShift);
     }
     return lows;
 }
@@ -280,11 +289,10 @@ void ClusterCubes(const Cubes& cubes, std::vector<float>& centres,
     // The nearest centre of a cube's colour is searched among those of its box.
     std::vector<int> boxOf(n), boxLows;
     std::vector<int> boxOfKey((size_t)1 << (3 * (8 - kBoxShift)), -1);
-    const int mask = (1 << kCubeBits) - 1;
     for (int i = 0; i < n; ++i)
     {
-        const int cube = cubes.index[i];
-        const int part[3] = {cube >> (2 * kCubeBits), (cube >> kCubeBits) & mask, cube & mask};
+        int part[3];
+        CubeParts(cubes.index[i], part);
         int key = 0;
         for (int c = 0; c < 3; ++c)
             key = (key << (8 - kBoxShift)) | (part[c] >> (kBoxShift - kCubeShift));
@@ -329,16 +337,15 @@ void ClusterCubes(const Cubes& cubes, std::vector<float>& centres,
 
         std::vector<uint64_t> sums((size_t)count * 3, 0);
         std::vector<uint64_t> pixels(count, 0);
+        std::vector<int> members(count, 0);
         for (int i = 0; i < n; ++i)
         {
             const int k = label[i];
             pixels[k] += cubes.count[i];
+            members[k]++;
             for (int c = 0; c < 3; ++c)
                 sums[3 * (size_t)k + c] += cubes.sum[3 * (size_t)i + c];
         }
-        std::vector<int> members(count, 0);
-        for (int i = 0; i < n; ++i)
-            members[label[i]]++;
         for (int k = 0; k < count; ++k)
         {
             if (pixels[k] != 0)

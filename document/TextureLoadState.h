@@ -95,7 +95,7 @@ public:
     CString m_filedColours[256];
 
     // The squares a cell map needs, as last worked out, with the cells and the part of the
-    // key they were worked out from. Every paint asks; the cells are compared with the copy
+    // key they were worked out from. Every paint asks; the cells are compared with the digest
     // kept here, which costs far less than working the squares out again, and no change of
     // the map, by whatever path, can leave a stale answer.
     struct NeededSquares

@@ -736,8 +736,10 @@ public:
     int GetTextureReadiness(int n) const;
     // The texture file of tile-palette colour name and shade (0 first).
     CString TextureFilePath(const CString& strColourName, int nShade) const;
-    // The folder of the texture files of a colour of the palette named so.
-    CString TextureFolder(const CString& strPaletteName, const CString& strColourName) const;
+    // The folder of the texture files of a colour of the palette named so, in "Palettes" below
+    // the program folder or in another tree laid out alike.
+    CString TextureFolder(const CString& strPaletteName, const CString& strColourName,
+                          LPCTSTR lpszTree = L"Palettes") const;
     // The tile palette's texture files are under its name and colour names as they stand.
     void NoteTextureNames();
     // Copies the texture files of the palette's colours, as they were filed, to the folders

@@ -328,11 +328,7 @@ void CVitrolanDoc::MirrorSelection(int nMode, UINT nUndoTextId)
     // Mirrored within the part of the block that lies on the grid, so that its cells stay
     // on it.
     RECT block = BlockRect(m_copyRect);
-    block.left = std::max<LONG>(block.left, 0);
-    block.top = std::max<LONG>(block.top, 0);
-    block.right = std::min<LONG>(block.right, m_cols);
-    block.bottom = std::min<LONG>(block.bottom, m_rows);
-    if (block.left < block.right && block.top < block.bottom)
+    if (ClipCellBlock(m_workingMap, m_cols, m_rows, block))
         CopyCellsKeepingBorder(block, block, nMode);
     RedrawSelectionArea();
     SetUndoItem(nUndoTextId);

@@ -39,14 +39,14 @@ size_t PictureBytes(const CRasterImage& image)
 
 } // namespace
 
-CString CVitrolanDoc::TextureFolder(const CString& strPaletteName,
-                                    const CString& strColourName) const
+CString CVitrolanDoc::TextureFolder(const CString& strPaletteName, const CString& strColourName,
+                                    LPCTSTR lpszTree) const
 {
     CString strPalette = strPaletteName;
     strPalette.Remove(L'-');
     CString strFolder;
-    strFolder.Format(L"%sPalettes\\%s\\%s\\", (LPCTSTR)m_programFolder, (LPCTSTR)strPalette,
-                     (LPCTSTR)strColourName);
+    strFolder.Format(L"%s%s\\%s\\%s\\", (LPCTSTR)m_programFolder, lpszTree,
+                     (LPCTSTR)strPalette, (LPCTSTR)strColourName);
     return strFolder;
 }
 
@@ -340,14 +340,16 @@ void CVitrolanDoc::ReportTextureFailures(const CString& strFirstUndecodable)
     // box then would stop the user in the middle of the work and take the clicks that follow.
     CTextureLoadState& state = m_textureState;
     const CString& strPalette = m_tilePalette.m_name;
+    // One box for all of it, a paragraph each.
     CString strMessage;
+    auto tell = [&strMessage](const CString& strPart) {
+        strMessage += strMessage.IsEmpty() ? strPart : L"\n\n" + strPart;
+    };
     if (state.m_failuresToldFor != strPalette)
     {
         state.m_failuresToldFor = strPalette;
         if (!strFirstUndecodable.IsEmpty())
-            strMessage.Format(L"%s %s",
-                              (LPCTSTR)WithColon(GetLangText(TXT_MSG_PICTURE_UNREADABLE)),
-                              (LPCTSTR)strFirstUndecodable);
+            tell(WithColon(GetLangText(TXT_MSG_PICTURE_UNREADABLE)) + L" " + strFirstUndecodable);
         CString strFirstMissing;
         const int nMissing = CountMissingTextures(strFirstMissing);
         if (nMissing > 0)
@@ -355,16 +357,14 @@ void CVitrolanDoc::ReportTextureFailures(const CString& strFirstUndecodable)
             CString strMissing;
             strMissing.Format(GetLangText(TXT_MSG_TEXTURES_MISSING), nMissing,
                               (LPCTSTR)strFirstMissing);
-            strMessage += strMessage.IsEmpty() ? strMissing : L"\n\n" + strMissing;
+            tell(strMissing);
         }
     }
     if (state.m_budgetReached && state.m_shortageToldFor != strPalette)
     {
         state.m_shortageToldFor = strPalette;
-        const CString strShortage = GetLangText(TXT_MSG_TEXTURES_TOO_LARGE);
-        strMessage += strMessage.IsEmpty() ? strShortage : L"\n\n" + strShortage;
+        tell(GetLangText(TXT_MSG_TEXTURES_TOO_LARGE));
     }
-    // One box for all of it.
     if (!strMessage.IsEmpty() && s_uiHooks.pfnMessageBox != NULL)
         s_uiHooks.pfnMessageBox(strMessage);
 }
@@ -427,20 +427,13 @@ int CVitrolanDoc::PrepareTextureFolders()
     const int nKind = m_tilePalette.m_paletteKind;
     if (nKind < 1 || nKind > 4)
         return 0;
-    CString strPalette = m_tilePalette.m_name;
-    strPalette.Remove(L'-');
     for (int i = 0; i < C2Palette::ColourCount; i++)
     {
         const CString& strColour = m_tilePalette.m_colourNames[i];
         if (strColour.IsEmpty())
             continue;
         for (LPCWSTR lpszTree : {L"PalettesCry", L"PalettesVerif"})
-        {
-            CString strFolder;
-            strFolder.Format(L"%s%s\\%s\\%s\\", (LPCTSTR)m_programFolder, lpszTree,
-                             (LPCTSTR)strPalette, (LPCTSTR)strColour);
-            EnsureFolder(strFolder);
-        }
+            EnsureFolder(TextureFolder(m_tilePalette.m_name, strColour, lpszTree));
     }
     return 1;
 }

@@ -154,3 +154,7 @@ public:
 // tile). FALSE for a cell inside the pattern, and for squares, which have no border.
 BOOL PavingBorderCell(int pavingType, int cols, int rows, int col, int row, int& kind,
                       int& shape);
+
+// The block of cells ({left, top, right, bottom}, right and bottom past its end) cut to the
+// cells of a cols x rows grid that the map holds; FALSE when none of them is left.
+BOOL ClipCellBlock(const CRasterImage& map, int cols, int rows, RECT& block);

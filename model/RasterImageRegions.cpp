@@ -36,22 +36,6 @@ RECT WholeGrid(int cols, int rows)
     return all;
 }
 
-// The cells of a block that a border operation visits: inside the caller's cols x rows grid
-// and inside the map.
-struct CellRange
-{
-    int col0, col1, row0, row1;
-
-    CellRange(const CRasterImage& map, int cols, int rows, const RECT& cells)
-    {
-        ClampToMap(map, cols, rows);
-        col0 = std::max<int>(cells.left, 0);
-        row0 = std::max<int>(cells.top, 0);
-        col1 = std::min<int>(cells.right, cols);
-        row1 = std::min<int>(cells.bottom, rows);
-    }
-};
-
 // What the border pattern of a paving type writes into cell (col, row) of a cols x rows map;
 // false where it writes nothing.
 bool BorderCellCode(int pavingType, int cols, int rows, int col, int row, int& kind, int& shape)
@@ -377,10 +361,11 @@ void CRasterImage::SetBorderCodes(CRasterImage* map, int pavingType, int cols, i
 {
     if (map == NULL || !HoldsCells(*map))
         return;
-    const CellRange range(*map, cols, rows, cells);
-    for (int col = range.col0; col < range.col1; ++col)
+    RECT range = cells;
+    ClipCellBlock(*map, cols, rows, range);
+    for (int col = range.left; col < range.right; ++col)
     {
-        for (int row = range.row0; row < range.row1; ++row)
+        for (int row = range.top; row < range.bottom; ++row)
         {
             int kind = 0, shape = 0;
             if (!BorderCellCode(pavingType, cols, rows, col, row, kind, shape))
@@ -410,10 +395,11 @@ void CRasterImage::ClearBorderCodes(int pavingType, int cols, int rows, const RE
 {
     if (!HoldsCells(*this))
         return;
-    const CellRange range(*this, cols, rows, cells);
-    for (int col = range.col0; col < range.col1; ++col)
+    RECT range = cells;
+    ClipCellBlock(*this, cols, rows, range);
+    for (int col = range.left; col < range.right; ++col)
     {
-        for (int row = range.row0; row < range.row1; ++row)
+        for (int row = range.top; row < range.bottom; ++row)
         {
             int kind = 0, shape = 0;
             if (!BorderCellCode(pavingType, cols, rows, col, row, kind, shape))
@@ -872,4 +858,14 @@ BOOL PavingBorderCell(int pavingType, int cols, int rows, int col, int row, int&
     if (col < 0 || row < 0 || col >= cols || row >= rows)
         return FALSE;
     return BorderCellCode(pavingType, cols, rows, col, row, kind, shape) ? TRUE : FALSE;
+}
+
+BOOL ClipCellBlock(const CRasterImage& map, int cols, int rows, RECT& block)
+{
+    ClampToMap(map, cols, rows);
+    block.left = std::max<LONG>(block.left, 0);
+    block.top = std::max<LONG>(block.top, 0);
+    block.right = std::min<LONG>(block.right, cols);
+    block.bottom = std::min<LONG>(block.bottom, rows);
+    return block.left < block.right && block.top < block.bottom ? TRUE : FALSE;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "Paving.h"
+#include "RegionTools.h"
 
 namespace
 {
@@ -202,11 +203,8 @@ int LaidQuarters(int pavingType, int cols, int rows, int col, int row)
     int kind = 0, shape = 0;
     if (!PavingBorderCell(pavingType, cols, rows, col, row, kind, shape))
         return 4;
-    if (shape == ShapeHole)
-        return 0;
-    if (shape == ShapeWhole || kind == CellWhole)
-        return 4;
-    return kind == CellQuarters ? (shape >= 9 ? 3 : shape >= 5 ? 1 : 2) : 2;
+    const int parts = PartsOfShapeCode(kind, shape);
+    return parts > 0 ? 4 * __builtin_popcount(parts) / CellPartCount(kind) : 0;
 }
 
 // A mirror on a pattern whose rows are shifted by half a tile against their neighbours
@@ -403,14 +401,10 @@ void CRasterImage::CopyCellsKeepingBorder(int pavingType, int cols, int rows,
         return;
     // Every cell the move may reach, and a cell more on each side: a mirror of shifted rows
     // may place a tile past the block's end.
-    RECT reach;
-    reach.left = std::max<LONG>(std::min(source.left, target.left) - 1, 0);
-    reach.top = std::max<LONG>(std::min(source.top, target.top) - 1, 0);
-    reach.right = std::min<LONG>(std::max(source.right, target.right) + 1,
-                                 std::min(cols, width / CellBlock));
-    reach.bottom = std::min<LONG>(std::max(source.bottom, target.bottom) + 1,
-                                  std::min(rows, height / CellBlock));
-    if (reach.left >= reach.right || reach.top >= reach.bottom)
+    RECT reach = {std::min(source.left, target.left) - 1, std::min(source.top, target.top) - 1,
+                  std::max(source.right, target.right) + 1,
+                  std::max(source.bottom, target.bottom) + 1};
+    if (!ClipCellBlock(*this, cols, rows, reach))
         return;
     const int w = reach.right - reach.left, h = reach.bottom - reach.top;
     CRasterImage before;
@@ -605,11 +599,7 @@ void CRasterImage::MirrorCellsOnPattern(const RECT& block, int mode, int pavingT
     if ((mode != 1 && mode != 2) || !HasCells(*this))
         return;
     RECT inside = block;
-    inside.left = std::max<LONG>(inside.left, 0);
-    inside.top = std::max<LONG>(inside.top, 0);
-    inside.right = std::min<LONG>(inside.right, std::min(cols, width / CellBlock));
-    inside.bottom = std::min<LONG>(inside.bottom, std::min(rows, height / CellBlock));
-    if (inside.left >= inside.right || inside.top >= inside.bottom)
+    if (!ClipCellBlock(*this, cols, rows, inside))
         return;
     if (!HalfTileRows(pavingType))
     {

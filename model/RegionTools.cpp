@@ -307,23 +307,13 @@ public:
         // winds along columns is still walked a row at a time, in the order of memory.
         while (!m_nodes.empty() || !m_seeds.empty())
         {
-            while (!m_nodes.empty())
-            {
-                const Node node = m_nodes.back();
-                m_nodes.pop_back();
-                SpreadFromPart(NodeCol(node), NodeRow(node), NodePart(node));
-            }
+            SpreadFromParts();
             m_laterSeeds.swap(m_seeds);
             m_seeds.clear();
             for (size_t i = 0; i < m_laterSeeds.size(); ++i)
             {
                 RunFrom(NodeCol(m_laterSeeds[i]), NodeRow(m_laterSeeds[i]));
-                while (!m_nodes.empty())
-                {
-                    const Node node = m_nodes.back();
-                    m_nodes.pop_back();
-                    SpreadFromPart(NodeCol(node), NodeRow(node), NodePart(node));
-                }
+                SpreadFromParts();
             }
             m_laterSeeds.clear();
         }
@@ -433,6 +423,17 @@ private:
         for (unsigned q = (m_neighbours.Links(c, r, side, k, c2, r2, k2) >> (4 * p)) & 15; q != 0;
              q &= q - 1)
             Take(c2, r2, k2, __builtin_ctz(q));
+    }
+
+    // Every part queued, and those they queue in turn.
+    void SpreadFromParts()
+    {
+        while (!m_nodes.empty())
+        {
+            const Node node = m_nodes.back();
+            m_nodes.pop_back();
+            SpreadFromPart(NodeCol(node), NodeRow(node), NodePart(node));
+        }
     }
 
     // A part painted one by one: the parts of its tile and of its neighbours it meets.
@@ -688,20 +689,24 @@ bool RegionStart(const CRasterImage* plane, int cols, int rows, int x, int y, in
     return PlaneArea(plane, cols, rows, w, h) && x >= 0 && y >= 0 && x < w && y < h;
 }
 
-// Whether the region follows the pattern's tiles rather than the plane's pixels: a map with
-// the cells the plane was drawn from, whole blocks of them inside the plane.
-bool FollowsTiles(const CRasterImage* map, int w, int h, int& cols, int& rows)
+// The cells of the caller's cols x rows that the map holds; false when it holds none.
+bool CellsOfMap(const CRasterImage* map, int& cols, int& rows)
 {
     if (map == NULL || map->data == NULL || map->type != 0 ||
         (ULONGLONG)map->width * (ULONGLONG)map->height > map->size)
         return false;
+    cols = std::min(cols, map->width / CellBlock);
+    rows = std::min(rows, map->height / CellBlock);
+    return cols > 0 && rows > 0;
+}
+
+// Whether the region follows the pattern's tiles rather than the plane's pixels: a map with
+// the cells the plane was drawn from, whole blocks of them inside the plane.
+bool FollowsTiles(const CRasterImage* map, int w, int h, int& cols, int& rows)
+{
     cols = w / CellBlock;
     rows = h / CellBlock;
-    if (cols > map->width / CellBlock)
-        cols = map->width / CellBlock;
-    if (rows > map->height / CellBlock)
-        rows = map->height / CellBlock;
-    return cols > 0 && rows > 0;
+    return CellsOfMap(map, cols, rows);
 }
 
 // Gives the region of (x, y) the value fill: over the pixels of the plane, or over the
@@ -843,15 +848,7 @@ void RegionPointOfTilePixel(int kind, int n, int x, int y, int& bx, int& by)
 
 bool PrepareRegionPlane(CRasterImage* plane, const CRasterImage* map, int cols, int rows)
 {
-    if (plane == NULL || map == NULL || map->data == NULL || map->type != 0 ||
-        map->width <= 0 || map->height <= 0 ||
-        (ULONGLONG)map->width * (ULONGLONG)map->height > map->size)
-        return false;
-    if (cols > map->width / CellBlock)
-        cols = map->width / CellBlock;
-    if (rows > map->height / CellBlock)
-        rows = map->height / CellBlock;
-    if (cols <= 0 || rows <= 0)
+    if (plane == NULL || !CellsOfMap(map, cols, rows))
         return false;
     // A plane of the right size is drawn over: a fresh buffer of that size costs more than
     // the drawing.

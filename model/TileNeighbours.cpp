@@ -281,18 +281,13 @@ unsigned CTileNeighbours::InnerLinks(int kind, int part)
     case CellHalvesBytes:
         return part == 0 ? PartB : part == 1 ? PartA : 0;
     case CellQuarters:
-    {
-        // A bottom left, B top left, C bottom right, D top right.
-        static const unsigned quarters[4] = {PartB | PartC, PartA | PartD, PartA | PartD,
-                                             PartB | PartC};
-        return part >= 0 && part < 4 ? quarters[part] : 0;
-    }
     case CellTriangles:
     {
-        // A right, B bottom, C top, D left.
-        static const unsigned triangles[4] = {PartB | PartC, PartA | PartD, PartA | PartD,
-                                              PartB | PartC};
-        return part >= 0 && part < 4 ? triangles[part] : 0;
+        // Quarters: A bottom left, B top left, C bottom right, D top right. Triangles: A
+        // right, B bottom, C top, D left. In both A lies across from D and B from C.
+        static const unsigned sharing[4] = {PartB | PartC, PartA | PartD, PartA | PartD,
+                                            PartB | PartC};
+        return part >= 0 && part < 4 ? sharing[part] : 0;
     }
     default:
         return 0;
