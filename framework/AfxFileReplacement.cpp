@@ -115,19 +115,12 @@ bool IsHexDigits(const CString& str, int nStart, int nCount)
     return true;
 }
 
-bool StartsWithNoCase(const CString& str, const CString& strStart)
-{
-    return str.GetLength() >= strStart.GetLength() &&
-           CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, str, strStart.GetLength(), strStart,
-                          strStart.GetLength()) == CSTR_EQUAL;
-}
-
 // The name is the start, the hex digits and the end, nothing more.
 bool IsWorkName(const CString& strName, const CString& strStart, const CString& strEnd)
 {
     const int nDigits = strStart.GetLength();
     return strName.GetLength() == nDigits + kWorkNumberDigits + strEnd.GetLength() &&
-           StartsWithNoCase(strName, strStart) &&
+           strName.Left(nDigits).CompareNoCase(strStart) == 0 &&
            IsHexDigits(strName, nDigits, kWorkNumberDigits) &&
            strName.Mid(nDigits + kWorkNumberDigits).CompareNoCase(strEnd) == 0;
 }
