@@ -130,23 +130,20 @@ bool IsWorkName(const CString& strName, const CString& strStart, const CString& 
 // builds named them. One that another save is still writing is open, and stays.
 void RemoveLeftovers(const CString& strFolder, const CString& strName)
 {
-    const CString strPrefix = WorkPrefix(strName);
-    const CString strOldEnd = OldWorkExtension(strName);
-    for (const CString& strPattern :
-         {strFolder + strPrefix + L"*" + kWorkExtension, strFolder + kOldWorkPrefix + L"*" + strOldEnd})
+    // Each way of naming them: its start and its end.
+    const CString forms[2][2] = {{WorkPrefix(strName), kWorkExtension},
+                                 {kOldWorkPrefix, OldWorkExtension(strName)}};
+    for (const auto& form : forms)
     {
         WIN32_FIND_DATAW data;
-        HANDLE hFind = FindFirstFileW(strPattern, &data);
+        HANDLE hFind = FindFirstFileW(strFolder + form[0] + L"*" + form[1], &data);
         if (hFind == INVALID_HANDLE_VALUE)
             continue;
         do
         {
-            const CString strFound(data.cFileName);
-            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-                continue;
-            if (IsWorkName(strFound, strPrefix, kWorkExtension) ||
-                IsWorkName(strFound, kOldWorkPrefix, strOldEnd))
-                DeleteFileW(strFolder + strFound);
+            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+                IsWorkName(data.cFileName, form[0], form[1]))
+                DeleteFileW(strFolder + data.cFileName);
         } while (FindNextFileW(hFind, &data));
         FindClose(hFind);
     }
