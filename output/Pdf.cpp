@@ -828,10 +828,7 @@ const PDFUsedFont::TextMeasures& CPdf::MeasuresAt1000(PDFUsedFont* pFont,
     box.xMax = box.yMax = -DBL_MAX;
     for (int i = 0; i < strShown.GetLength(); i++)
     {
-        const int nUnits = IS_HIGH_SURROGATE(strShown[i]) && i + 1 < strShown.GetLength() &&
-                                   IS_LOW_SURROGATE(strShown[i + 1])
-                               ? 2
-                               : 1;
+        const int nUnits = CharacterUnits(strShown, i);
         const GlyphMeasures& glyph = GlyphAt1000(pFont, strShown.Mid(i, nUnits));
         i += nUnits - 1;
         box.xMin = std::min(box.xMin, glyph.box.xMin + dPen);
