@@ -224,9 +224,6 @@ PdfStartResult CPdf::StartPdf(CString strProgramFolder, CString strOutputPath,
     m_pThumbnailForm = LoadJpegForm(strThumbnailPath);
 
     PdfStartResult result = PdfStartOk;
-    m_fontsByFile.clear();
-    m_textMeasures.clear();
-    m_glyphMeasures.clear();
     m_unshownTexts.clear();
     m_textsLeftOut.clear();
     m_strFace.Empty();
@@ -312,6 +309,8 @@ BOOL CPdf::EndPdf()
         bWritten = AfxWriteWholeFile(m_strOutputPath, bytes.data(), bytes.size()) == NO_ERROR;
     }
     m_output.Reset();
+    // The fonts were the document's: they and what was measured in them go with it, and
+    // the next document starts without them.
     m_pFont = NULL;
     m_fontsByFile.clear();
     m_textMeasures.clear();
