@@ -115,19 +115,12 @@ bool IsHexDigits(const CString& str, int nStart, int nCount)
     return true;
 }
 
-bool StartsWithNoCase(const CString& str, const CString& strStart)
-{
-    return str.GetLength() >= strStart.GetLength() &&
-           CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, str, strStart.GetLength(), strStart,
-                          strStart.GetLength()) == CSTR_EQUAL;
-}
-
 // The name is the start, the hex digits and the end, nothing more.
 bool IsWorkName(const CString& strName, const CString& strStart, const CString& strEnd)
 {
     const int nDigits = strStart.GetLength();
     return strName.GetLength() == nDigits + kWorkNumberDigits + strEnd.GetLength() &&
-           StartsWithNoCase(strName, strStart) &&
+           strName.Left(nDigits).CompareNoCase(strStart) == 0 &&
            IsHexDigits(strName, nDigits, kWorkNumberDigits) &&
            strName.Mid(nDigits + kWorkNumberDigits).CompareNoCase(strEnd) == 0;
 }
@@ -137,23 +130,20 @@ bool IsWorkName(const CString& strName, const CString& strStart, const CString& 
 // builds named them. One that another save is still writing is open, and stays.
 void RemoveLeftovers(const CString& strFolder, const CString& strName)
 {
-    const CString strPrefix = WorkPrefix(strName);
-    const CString strOldEnd = OldWorkExtension(strName);
-    for (const CString& strPattern :
-         {strFolder + strPrefix + L"*" + kWorkExtension, strFolder + kOldWorkPrefix + L"*" + strOldEnd})
+    // Each way of naming them: its start and its end.
+    const CString forms[2][2] = {{WorkPrefix(strName), kWorkExtension},
+                                 {kOldWorkPrefix, OldWorkExtension(strName)}};
+    for (const auto& form : forms)
     {
         WIN32_FIND_DATAW data;
-        HANDLE hFind = FindFirstFileW(strPattern, &data);
+        HANDLE hFind = FindFirstFileW(strFolder + form[0] + L"*" + form[1], &data);
         if (hFind == INVALID_HANDLE_VALUE)
             continue;
         do
         {
-            const CString strFound(data.cFileName);
-            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-                continue;
-            if (IsWorkName(strFound, strPrefix, kWorkExtension) ||
-                IsWorkName(strFound, kOldWorkPrefix, strOldEnd))
-                DeleteFileW(strFolder + strFound);
+            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+                IsWorkName(data.cFileName, form[0], form[1]))
+                DeleteFileW(strFolder + data.cFileName);
         } while (FindNextFileW(hFind, &data));
         FindClose(hFind);
     }

@@ -224,9 +224,6 @@ PdfStartResult CPdf::StartPdf(CString strProgramFolder, CString strOutputPath,
     m_pThumbnailForm = LoadJpegForm(strThumbnailPath);
 
     PdfStartResult result = PdfStartOk;
-    m_fontsByFile.clear();
-    m_textMeasures.clear();
-    m_glyphMeasures.clear();
     m_unshownTexts.clear();
     m_textsLeftOut.clear();
     m_strFace.Empty();
@@ -312,6 +309,8 @@ BOOL CPdf::EndPdf()
         bWritten = AfxWriteWholeFile(m_strOutputPath, bytes.data(), bytes.size()) == NO_ERROR;
     }
     m_output.Reset();
+    // The fonts were the document's: they and what was measured in them go with it, and
+    // the next document starts without them.
     m_pFont = NULL;
     m_fontsByFile.clear();
     m_textMeasures.clear();
@@ -828,10 +827,7 @@ const PDFUsedFont::TextMeasures& CPdf::MeasuresAt1000(PDFUsedFont* pFont,
     box.xMax = box.yMax = -DBL_MAX;
     for (int i = 0; i < strShown.GetLength(); i++)
     {
-        const int nUnits = IS_HIGH_SURROGATE(strShown[i]) && i + 1 < strShown.GetLength() &&
-                                   IS_LOW_SURROGATE(strShown[i + 1])
-                               ? 2
-                               : 1;
+        const int nUnits = CharacterUnits(strShown, i);
         const GlyphMeasures& glyph = GlyphAt1000(pFont, strShown.Mid(i, nUnits));
         i += nUnits - 1;
         box.xMin = std::min(box.xMin, glyph.box.xMin + dPen);

@@ -69,18 +69,21 @@ CString CharactersWithoutGlyph(PDFUsedFont* pFont, const CString& strText)
     const int n = strText.GetLength();
     for (int i = 0; i < n; i++)
     {
+        const int nUnits = CharacterUnits(strText, i);
         unsigned long code = strText[i];
-        int nUnits = 1;
-        if (code >= 0xD800 && code < 0xDC00 && i + 1 < n && strText[i + 1] >= 0xDC00 &&
-            strText[i + 1] < 0xE000)
-        {
+        if (nUnits == 2)
             code = 0x10000 + ((code - 0xD800) << 10) + (strText[i + 1] - 0xDC00);
-            nUnits = 2;
-        }
         const BOOL bControl = code < 0x20 || (code >= 0x7F && code < 0xA0);
         if (!bControl && (face == NULL || FT_Get_Char_Index(face, code) == 0))
             strMissing += strText.Mid(i, nUnits);
         i += nUnits - 1;
     }
     return strMissing;
+}
+
+int CharacterUnits(const CString& strText, int nIndex)
+{
+    const bool bPair = IS_HIGH_SURROGATE(strText[nIndex]) && nIndex + 1 < strText.GetLength() &&
+                       IS_LOW_SURROGATE(strText[nIndex + 1]);
+    return bPair ? 2 : 1;
 }

@@ -22,3 +22,6 @@ LPCTSTR WideCoverageFontFile();
 
 // The characters of the text that the font has no glyph for (controls excepted).
 CString CharactersWithoutGlyph(PDFUsedFont* pFont, const CString& strText);
+
+// The UTF-16 units of the character at nIndex: 2 for a whole surrogate pair, 1 otherwise.
+int CharacterUnits(const CString& strText, int nIndex);

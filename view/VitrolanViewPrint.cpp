@@ -40,10 +40,8 @@ int CVitrolanView::OnePlatePerPagePitch() const
 
 void CVitrolanView::ReportUnshownTexts()
 {
-    if (CVitrolanDoc::s_uiHooks.pfnMessageBox == NULL)
-        return;
     const std::vector<CString>& texts = m_pPdf->GetUnshownTexts();
-    if (!texts.empty())
+    if (!texts.empty() && CVitrolanDoc::s_uiHooks.pfnMessageBox != NULL)
     {
         CString strTexts;
         for (const CString& strText : texts)
@@ -60,6 +58,8 @@ void CVitrolanView::ReportLabelsLeftOut()
     // Named by the parts they belong to, as the tile counts name them.
     static const UINT kPartTexts[5] = {TXT_TILES, TXT_DIAGONAL_HALF_TILES, TXT_HALF_TILES,
                                        TXT_QUARTER_TILES, TXT_DIAGONAL_QUARTER_TILES};
+    if (CVitrolanDoc::s_uiHooks.pfnMessageBox == NULL)
+        return;
     CString strParts;
     for (const auto& leftOut : m_pPdf->GetTextsLeftOut())
     {

@@ -4,6 +4,7 @@
 #include "OpenCv.h"
 #include "Pdf.h"
 #include "PdfChecks.h"
+#include "PdfFonts.h"
 #include "WriteFailures.h"
 #include "text/TextTestFiles.h"
 
@@ -328,6 +329,27 @@ TEST_F(PdfTest, TextsTakeAFontThatHasTheirGlyphs)
     ASSERT_EQ(PdfStartOk, pdf.StartPdf(m_folder.Folder(), m_folder.Path(L"next.pdf"), L"", L""));
     EXPECT_TRUE(pdf.GetUnshownTexts().empty());
     EXPECT_TRUE(pdf.EndPdf());
+}
+
+// Texts are measured and checked for glyphs character by character: a surrogate pair is one
+// character, a surrogate without its partner one of its own.
+TEST(PdfFonts, ACharacterIsOneUnitOrAWholeSurrogatePair)
+{
+    const struct
+    {
+        LPCWSTR lpszText;
+        int nIndex, nUnits;
+    } cases[] = {
+        {L"ab", 0, 1},
+        {L"\xD83D\xDE00", 0, 2},
+        {L"\xD83D\xDE00", 1, 1},
+        {L"a\xD83D", 1, 1},           // the text ends after the high half
+        {L"\xD83Dx", 0, 1},
+        {L"\xDE00\xD83D", 0, 1},     // the halves the wrong way round
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.nUnits, CharacterUnits(c.lpszText, c.nIndex))
+            << "case " << &c - cases;
 }
 
 // The program's own logo, as shipped, lies on every page where the page layer puts it.

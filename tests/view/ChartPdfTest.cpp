@@ -66,8 +66,6 @@ protected:
                           " -");
     }
 
-    static std::string Utf8(const CString& str) { return std::string(CW2A(str, CP_UTF8)); }
-
     CTempFolder m_folder;
     CPdfOpenRecorder m_opened;
     CViewTestApp m_app;

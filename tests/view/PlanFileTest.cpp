@@ -20,11 +20,6 @@
 namespace
 {
 
-std::string Utf8(const CString& str)
-{
-    return std::string(CW2A(str, CP_UTF8));
-}
-
 // The boxes and the dialog of the command, answered without windows.
 struct PlanAnswers
 {

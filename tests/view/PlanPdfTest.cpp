@@ -179,11 +179,6 @@ protected:
         return n;
     }
 
-    static std::string Utf8(const CString& str)
-    {
-        return std::string(CW2A(str, CP_UTF8));
-    }
-
     static cv::Vec3b Bgr(int nColour)
     {
         BYTE rgb[3];

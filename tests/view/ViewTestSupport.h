@@ -6,6 +6,8 @@
 
 #include <math.h>
 
+#include <string>
+
 #include "AfxApp.h"
 #include "AfxDocTempl.h"
 #include "AfxFrame.h"
@@ -107,6 +109,12 @@ inline int TestPlanRowsHeight(int type, int P, int rows, int r0, int nCount)
 
 // The program's own data files (language texts, palettes, logo), as shipped.
 CString ShippedDataFolder();
+
+// A text as poppler's tools give it back from a PDF.
+inline std::string Utf8(const CString& str)
+{
+    return std::string(CW2A(str, CP_UTF8));
+}
 
 inline COLORREF TableColour(const CVitrolanDoc& d, int entry)
 {
