@@ -49,3 +49,11 @@ BOOL ReadShareCell(const CGridCtrl& grid, int nRow, int nCol, int& nShare)
 {
     return ReadWholeNumber(grid.GetItemText(nRow, nCol), 100, nShare);
 }
+
+void ShowMarkedCells(CGridCtrl& grid, BOOL bMarked)
+{
+    if (bMarked)
+        grid.ResetSelectedRange();
+    if (grid.GetSafeHwnd() != NULL)
+        grid.Refresh();
+}

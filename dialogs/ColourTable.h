@@ -1,6 +1,6 @@
 // What the tables of the colour choice and of the colour mixes share: the layout of a table
-// with a heading row and column, the cell that shows a tile colour, and the reading of a
-// share typed into a cell.
+// with a heading row and column, the cell that shows a tile colour, the reading of a share
+// typed into a cell, and the showing of the cells marked as refused.
 #pragma once
 
 #include <windows.h>
@@ -21,3 +21,6 @@ void CentreCell(CGridCtrl& grid, int nRow, int nCol);
 // The cell's text read as a share: FALSE unless it is, blanks aside, a whole number from 0
 // to 100.
 BOOL ReadShareCell(const CGridCtrl& grid, int nRow, int nCol, int& nShare);
+// Shows the table's cells as last marked. While bMarked, no cell stays selected: the
+// selection's colour would hide a mark.
+void ShowMarkedCells(CGridCtrl& grid, BOOL bMarked);

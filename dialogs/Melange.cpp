@@ -132,11 +132,7 @@ CString CMelange::ReadShares()
             MarkRefusedCell(grid, s + 1, k, refused[(size_t)k],
                             bStepOverfull || bStepEmpty ? kRefusedStep : kShare);
     }
-    // A selected cell shows the selection's colour, which would hide a mark.
-    if (!strRefused.IsEmpty() || bOverfull || bEmpty)
-        grid.ResetSelectedRange();
-    if (grid.GetSafeHwnd() != NULL)
-        grid.Refresh();
+    ShowMarkedCells(grid, !strRefused.IsEmpty() || bOverfull || bEmpty);
     if (!strRefused.IsEmpty())
         return strRefused;
     CString strWhy;

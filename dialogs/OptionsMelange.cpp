@@ -142,11 +142,7 @@ CString COptionsMelange::CheckShares()
                 strRefused.Format(GetLangText(TXT_MSG_MIX_RULE_REFUSED),
                                   (LPCTSTR)grid.GetItemText(nRow, 0));
         }
-    // A selected cell shows the selection's colour, which would hide a mark.
-    if (!strRefused.IsEmpty())
-        grid.ResetSelectedRange();
-    if (grid.GetSafeHwnd() != NULL)
-        grid.Refresh();
+    ShowMarkedCells(grid, !strRefused.IsEmpty());
     return strRefused;
 }
 

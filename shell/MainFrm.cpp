@@ -61,8 +61,7 @@ void KeyMenuItems(CPaintedMenu* pMenu)
                                                                      : CString());
     }
     CStringArray keyed;
-    for (int i = 0; i < (int)texts.GetSize(); i++)
-        keyed.Add(texts[i]);
+    keyed.Copy(texts);
     if (!AddMissingAccessKeys(keyed))
         return;
     for (int i = 0; i < (int)keyed.GetSize(); i++)

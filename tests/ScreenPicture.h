@@ -46,6 +46,15 @@ inline cv::Mat CaptureScreen(bool bLetPaint = true)
     return screen;
 }
 
+// The part of a picture of the screen that the window covers.
+inline cv::Mat WindowArea(const cv::Mat& screen, HWND hWnd)
+{
+    RECT rect;
+    GetWindowRect(hWnd, &rect);
+    const cv::Rect window(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    return screen(window & cv::Rect(0, 0, screen.cols, screen.rows));
+}
+
 inline COLORREF PixelAt(const cv::Mat& picture, int x, int y)
 {
     const cv::Vec3b& bgr = picture.at<cv::Vec3b>(y, x);

@@ -11,6 +11,8 @@
 namespace
 {
 const WCHAR kFilePrefix[] = L"Text_Mosaic-";
+// The language whose file fills the gaps of the others.
+const int kEnglish = 0x409;
 const WCHAR kLanguageValue[] = L"ThreadLocal";
 const WCHAR kLanguageKey[] = L"Software\\Orbalith";
 const WCHAR kLanguageKeyOld[] = L"Software\\Mosaic";
@@ -43,6 +45,12 @@ CString& TextFolder()
 {
     static CString folder;
     return folder;
+}
+
+// The folder the table is loaded from: the one set, else the program's.
+CString LangTextFolder()
+{
+    return TextFolder().IsEmpty() ? AfxGetProgramFolder() : TextFolder();
 }
 
 bool IsBlank(WCHAR ch)
@@ -146,10 +154,9 @@ void LoadLangTexts()
     AfxSetResourceLanguage(GetPrimaryLanguageId() == MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH)
                                ? MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH)
                                : MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
-    CString strFolder = TextFolder().IsEmpty() ? AfxGetProgramFolder() : TextFolder();
+    CString strFolder = LangTextFolder();
     CString strChosen = GetLangTextFilePath(strFolder, ReadLanguageId());
-    CString strEnglish;
-    strEnglish.Format(L"%s%s409.fil", strFolder.GetString(), kFilePrefix);
+    CString strEnglish = strFolder + GetLangTextFileName(kEnglish);
     BOOL bMerge = strChosen.CompareNoCase(strEnglish) != 0;
 
     const UINT nFlags = CFile::modeRead | CFile::shareDenyNone | CFile::typeText;
@@ -339,8 +346,7 @@ CString GetLangTextFilePath(LPCTSTR lpszFolder, int nLanguageId)
         return strPath;
     if (FindOwnLangTextFile(strFolder, nLanguageId, strPath))
         return strPath;
-    strPath.Format(L"%s%s409.fil", strFolder.GetString(), kFilePrefix);
-    return strPath;
+    return strFolder + GetLangTextFileName(kEnglish);
 }
 
 CString GetLangTextFileName(int nLanguageId)
@@ -353,14 +359,13 @@ CString GetLangTextFileName(int nLanguageId)
 BOOL HasLangTextFile(int nLanguageId)
 {
     CString strPath;
-    return FindOwnLangTextFile(TextFolder().IsEmpty() ? AfxGetProgramFolder() : TextFolder(),
-                               nLanguageId, strPath);
+    return FindOwnLangTextFile(LangTextFolder(), nLanguageId, strPath);
 }
 
 int GetShownLanguageId()
 {
     const int nLanguageId = ReadLanguageId();
-    return HasLangTextFile(nLanguageId) ? nLanguageId : 1033;
+    return HasLangTextFile(nLanguageId) ? nLanguageId : kEnglish;
 }
 
 int CompareTextIds(const void* pFirst, const void* pSecond)

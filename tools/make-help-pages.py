@@ -310,7 +310,8 @@ def main():
         resources.update(read_res(path))
     resource_language = LANG_FRENCH if args.language == "40C" else LANG_ENGLISH_US
     texts = Texts(load_language_texts(args.data, args.language), resources, resource_language)
-    tables = read_menu_texts(args.menu_texts, read_identifiers(args.ids))
+    identifiers = read_identifiers(args.ids)
+    tables = read_menu_texts(args.menu_texts, identifiers)
 
     menu_body = find(resources, RT_MENU, IDR_MAINFRAME)
     accel_body = find(resources, RT_ACCELERATOR, IDR_MAINFRAME)
@@ -322,7 +323,7 @@ def main():
     for flags, key, command in parse_accelerators(accel_body):
         keys.setdefault(command, []).append(key_name(flags, key))
     language_commands = {command for command, _language in tables["kLanguages"]}
-    language_prompt = resource_string(resources, read_identifiers(args.ids)["IDS_LANGUAGE_PROMPT"],
+    language_prompt = resource_string(resources, identifiers["IDS_LANGUAGE_PROMPT"],
                                       resource_language)
 
     def prompt_of(command):
@@ -358,7 +359,7 @@ def main():
                 key_rows.append((key, path))
 
     walk(menu, [])
-    toolbar_name = plain(texts.get(read_identifiers(args.ids)["TXT_TOOLBAR"]))
+    toolbar_name = plain(texts.get(identifiers["TXT_TOOLBAR"]))
     tool_rows = []
     for command in parse_toolbar(toolbar_body):
         if command == 0:

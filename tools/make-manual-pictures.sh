@@ -22,9 +22,8 @@ tools/build.sh
 # A screen of its own, whatever display this session has, so that no other window shows.
 unset DISPLAY
 start_xvfb_if_needed || { echo "make-manual-pictures: Xvfb did not start" >&2; exit 1; }
+queue_window_management N
 prepare_wine_prefix "$root/$build/wineprefix"
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-wineserver -w
 MOSAIC_MANUAL_PICTURES="$work" wine "$build/tests/test_shell.exe.so" \
   --gtest_filter='NewUserRoad.DISABLED_PicturesForTheManual' --gtest_also_run_disabled_tests \
   --gtest_brief=1

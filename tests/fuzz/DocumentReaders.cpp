@@ -656,17 +656,17 @@ std::string CheckImportedPalette(CVitrolanDoc& d, const std::vector<CString>& fi
 
 void TextPaletteSeeds(std::vector<Seed>& seeds)
 {
-    auto utf8 = [](const char* psz) { return Bytes(psz, psz + strlen(psz)); };
-    seeds.push_back({"example", utf8("Glass;Opal\r\n2000;150\r\nWhite;W;255;255;255\r\n"
-                                     "Night blue;NB;20;30;90\r\n")});
+    seeds.push_back({"example", BytesOf("Glass;Opal\r\n2000;150\r\nWhite;W;255;255;255\r\n"
+                                        "Night blue;NB;20;30;90\r\n")});
     seeds.push_back({"utf8-sign-quoted",
-                     utf8("\xEF\xBB\xBF\"Verre; op\xC3\xA9rale\";\"Lot \"\"A\"\"\"\n 2000 ; 150\n\n"
-                          "\"Blue; dark\";\";\";1;2;3;\n\"Bleu\nnuit\";B;4;5;6\nRed;R;255\n")});
-    seeds.push_back({"stray-quote", utf8("Palette;Test\n2000;150\n\"Bleu nuit;BN;20;30;90\n"
-                                         "Vert;V;0;200;0\nRouge\";R;200;0;0\nGris;G;9;9;9\n")});
+                     BytesOf("\xEF\xBB\xBF\"Verre; op\xC3\xA9rale\";\"Lot \"\"A\"\"\"\n"
+                             " 2000 ; 150\n\n"
+                             "\"Blue; dark\";\";\";1;2;3;\n\"Bleu\nnuit\";B;4;5;6\nRed;R;255\n")});
+    seeds.push_back({"stray-quote", BytesOf("Palette;Test\n2000;150\n\"Bleu nuit;BN;20;30;90\n"
+                                            "Vert;V;0;200;0\nRouge\";R;200;0;0\nGris;G;9;9;9\n")});
     // 8-bit text in the code page, as older spreadsheets write it.
-    seeds.push_back({"ansi", utf8("Verre;Nuances\n1500;100\nVert \xE9meraude;E;0;200;100\n"
-                                  "\"Rose \"\"th\xE9\"\"\";R;230;150;160\n")});
+    seeds.push_back({"ansi", BytesOf("Verre;Nuances\n1500;100\nVert \xE9meraude;E;0;200;100\n"
+                                     "\"Rose \"\"th\xE9\"\"\";R;230;150;160\n")});
     // The program's own export of a palette with names over several lines.
     std::unique_ptr<C2Palette> palette(new C2Palette);
     palette->m_name = L"Export";
@@ -682,13 +682,9 @@ void TextPaletteSeeds(std::vector<Seed>& seeds)
     // Written with the line ends of the file, inside quoted names too.
     CString strExport = CTextPalette::Format(*palette);
     strExport.Replace(L"\n", L"\r\n");
-    std::string text = Narrow(strExport);
-    seeds.push_back({"export", Bytes(text.begin(), text.end())});
-    // UTF-16 with its sign.
-    Bytes utf16 = {0xFF, 0xFE};
-    const BYTE* pText = (const BYTE*)strExport.GetString();
-    utf16.insert(utf16.end(), pText, pText + (size_t)strExport.GetLength() * sizeof(WCHAR));
-    seeds.push_back({"export-utf16", utf16});
+    const std::string text = Narrow(strExport);
+    seeds.push_back({"export", BytesOf(text.c_str())});
+    seeds.push_back({"export-utf16", Utf16File(text.c_str())});
 }
 
 Outcome RunTextPaletteImport(const CString& strPath)

@@ -177,22 +177,6 @@ const char kTextsUtf8[] =
 const UINT kTextIds[] = {1, 903, 904, 908, 950, 999, 1000, 1001, 1002, 1003, 1004, 1005,
                          31999, 32000, 32001};
 
-Bytes Utf16File(const char* pszUtf8)
-{
-    const int n = MultiByteToWideChar(CP_UTF8, 0, pszUtf8, -1, NULL, 0);
-    std::vector<WCHAR> text((size_t)n);
-    MultiByteToWideChar(CP_UTF8, 0, pszUtf8, -1, text.data(), n);
-    Bytes bytes = {0xFF, 0xFE};
-    const BYTE* p = (const BYTE*)text.data();
-    bytes.insert(bytes.end(), p, p + (size_t)(n - 1) * sizeof(WCHAR));
-    return bytes;
-}
-
-Bytes BytesOf(const char* psz)
-{
-    return Bytes(psz, psz + strlen(psz));
-}
-
 Outcome LookUpTexts(const CString& strPath)
 {
     const CString strFolder = strPath.Left(strPath.ReverseFind(L'\\') + 1);

@@ -1,5 +1,7 @@
 #include "Readers.h"
 
+#include <string.h>
+
 namespace fuzz
 {
 namespace
@@ -173,6 +175,22 @@ CString DosPath(const char* pszPath)
         strPath = L"Z:" + strPath;
     strPath.Replace(L'/', L'\\');
     return strPath;
+}
+
+Bytes BytesOf(const char* psz)
+{
+    return Bytes(psz, psz + strlen(psz));
+}
+
+Bytes Utf16File(const char* pszUtf8)
+{
+    // The mark, then the text without its ending zero.
+    const int n = MultiByteToWideChar(CP_UTF8, 0, pszUtf8, -1, NULL, 0);
+    std::vector<WCHAR> text((size_t)n + 1);
+    text[0] = 0xFEFF;
+    MultiByteToWideChar(CP_UTF8, 0, pszUtf8, -1, text.data() + 1, n);
+    const BYTE* p = (const BYTE*)text.data();
+    return Bytes(p, p + (size_t)n * sizeof(WCHAR));
 }
 
 std::string Narrow(const CString& str)

@@ -60,6 +60,10 @@ bool WriteWholeFile(const CString& strPath, const Bytes& bytes);
 // A Windows path for a path of this machine ("/a/b" is "Z:\a\b").
 CString DosPath(const char* pszPath);
 std::string Narrow(const CString& str);
+// The bytes of a narrow text, without its ending zero.
+Bytes BytesOf(const char* psz);
+// A UTF-16 file with its byte-order mark, of a UTF-8 text.
+Bytes Utf16File(const char* pszUtf8);
 // The bytes a store archive writes through fnStore.
 template <typename Fn> Bytes StoredBytes(Fn fnStore);
 

@@ -77,13 +77,7 @@ protected:
             const CString strName = m_strLanguage + L" " + lpszName;
             CString strFile = L"walk-" + strName + L".png";
             strFile.Replace(L' ', L'-');
-            RECT rect;
-            ::GetWindowRect(hDlg, &rect);
-            const cv::Mat screen = CaptureScreen(false);
-            const cv::Rect inside = cv::Rect(rect.left, rect.top, rect.right - rect.left,
-                                             rect.bottom - rect.top) &
-                                    cv::Rect(0, 0, screen.cols, screen.rows);
-            KeepPicture(screen(inside), strFile);
+            KeepPicture(WindowArea(CaptureScreen(false), hDlg), strFile);
             for (const CString& strFault : DialogFaults::AllFaults(hDlg))
                 m_faults.push_back(strName + L": " + strFault);
             action(hDlg);

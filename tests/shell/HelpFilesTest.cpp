@@ -5,16 +5,19 @@
 
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "AccessKeys.h"
 #include "AfxFile.h"
+#include "CsvReader.h"
 #include "MenuTexts.h"
 #include "MessageBoxAnswerer.h"
 #include "PaintedMenu.h"
 #include "ResourceLanguage.h"
 #include "ShellTargets.h"
 #include "VitrolanDoc.h"
+#include "document/DocTestFiles.h"
 
 namespace
 {
@@ -38,17 +41,8 @@ CString CommandsPagePath(int nLanguageId)
 // The UTF-8 file as text.
 CString ReadUtf8(const CString& strPath)
 {
-    CFile file;
-    if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone))
-        return CString();
-    std::vector<char> bytes((size_t)file.GetLength());
-    if (!bytes.empty())
-        file.Read(bytes.data(), (UINT)bytes.size());
-    const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), (int)bytes.size(), NULL, 0);
-    CString strText;
-    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), (int)bytes.size(), strText.GetBuffer(n), n);
-    strText.ReleaseBuffer(n);
-    return strText;
+    const std::vector<BYTE> bytes = ReadBytes(strPath);
+    return FromUtf8(std::string(bytes.begin(), bytes.end()));
 }
 
 CString PlainHtml(CString strText)

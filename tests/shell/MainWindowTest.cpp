@@ -29,7 +29,7 @@
 #include "RecordingCmdUI.h"
 #include "SavedLanguageValue.h"
 #include "ScreenPicture.h"
-#include "ShellOpen.h"
+#include "ShellTargets.h"
 #include "TextIds.h"
 #include "VitrolanApp.h"
 #include "VitrolanDoc.h"
@@ -286,22 +286,12 @@ TEST_F(MainWindowTest, TheLanguageMenuSwitchesTheMenusAndTheNextStart)
     EXPECT_FALSE(GetMenuState(hLanguages, ID_LANGUAGE_FRENCH, MF_BYCOMMAND) & MF_CHECKED);
 }
 
-// What the Help menu's commands hand to the shell, in place of a browser or viewer.
-std::vector<CString> g_shellTargets;
-
-BOOL WINAPI RecordShellTarget(SHELLEXECUTEINFOW* pInfo)
-{
-    g_shellTargets.push_back(pInfo->lpFile);
-    pInfo->hProcess = NULL;
-    return TRUE;
-}
-
 // The Help menu's web and help items are offered and reach the shell with their address or
 // page; nothing is started for real.
 TEST_F(MainWindowTest, TheHelpMenuOpensTheWebSiteForumAndCommandsPage)
 {
-    g_shellTargets.clear();
-    const ShellExecuteExFn pfnPrevious = SetShellExecuteEx(RecordShellTarget);
+    // What the Help menu's commands hand to the shell, in place of a browser or viewer.
+    CShellTargets shell;
     Start();
     HMENU hHelp = GetSubMenu(::GetMenu(Frame()->m_hWnd), 7);
     Frame()->SendMessage(WM_INITMENUPOPUP, (WPARAM)hHelp, 7);
@@ -313,17 +303,16 @@ TEST_F(MainWindowTest, TheHelpMenuOpensTheWebSiteForumAndCommandsPage)
     strForum.LoadString(IDS_USERS_FORUM_ENGLISH);
     Command(ID_HELP_WEB_SITE);
     Command(ID_HELP_USERS_FORUM);
-    EXPECT_EQ((std::vector<CString>{strSite, strForum}), g_shellTargets);
+    EXPECT_EQ((std::vector<CString>{strSite, strForum}), CShellTargets::s_targets);
 
     // A page missing beside the program (this test's folder holds none): the user is told
     // which one.
     MessageBoxAnswerer answerer;
     Command(ID_HELP_COMMANDS);
-    EXPECT_EQ(2u, g_shellTargets.size());
+    EXPECT_EQ(2u, CShellTargets::s_targets.size());
     EXPECT_EQ(1, MessageBoxAnswerer::s_nCount);
     EXPECT_NE(-1, MessageBoxAnswerer::s_strText.Find(
                       L"Help\\409\\MenuVitrolan\\CommandeVitrolan.htm"));
-    SetShellExecuteEx(pfnPrevious);
 }
 
 // 70 image colours page as 30, 30 and 10; the pressed button is the current colour, the

@@ -904,11 +904,7 @@ cv::Mat WindowPicture(HWND hWnd)
 {
     RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN |
                                        RDW_UPDATENOW);
-    const cv::Mat screen = CaptureScreen();
-    CRect rect;
-    GetWindowRect(hWnd, &rect);
-    rect.IntersectRect(rect, CRect(0, 0, screen.cols, screen.rows));
-    return screen(cv::Rect(rect.left, rect.top, rect.Width(), rect.Height())).clone();
+    return WindowArea(CaptureScreen(), hWnd).clone();
 }
 
 }   // namespace
