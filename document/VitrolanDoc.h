@@ -588,6 +588,8 @@ public:
     // colour has none.
     CString GetColourNameLine(int nColour, BOOL bMarkEmptySymbol) const;
     void GetColourCounts(int nColour, CString counts[2]) const;
+    // The word for the parts count table nTable counts ("tiles", "half tiles"...); 0 for none.
+    static UINT CountTableText(int nTable);
     void EraseShape(CShpRectangle* pShape);
     // Reallocates both cell maps at the current grid size, keeping the working content.
     void RebuildGridImages();
@@ -705,7 +707,9 @@ public:
     int m_mixFirstColour = 0;
 
     // ---- Tile counts and costs ------------------------------------------------------------------
-    int m_tileCounts[5][256];
+    // Whole tiles, diagonal halves, halves, quarters and diagonal quarters of each colour.
+    enum { CountTables = 5 };
+    int m_tileCounts[CountTables][256];
     int m_cellCount;
     double m_borderCellCount;
     double m_countTotals[5];

@@ -123,15 +123,21 @@ CString CVitrolanDoc::GetColourNameLine(int nColour, BOOL bMarkEmptySymbol) cons
     return WithColon(strColour) + L" " + strName;
 }
 
+UINT CVitrolanDoc::CountTableText(int nTable)
+{
+    static const UINT kTexts[CountTables] = {TXT_TILES, TXT_DIAGONAL_HALF_TILES, TXT_HALF_TILES,
+                                              TXT_QUARTER_TILES, TXT_DIAGONAL_QUARTER_TILES};
+    return nTable >= 0 && nTable < CountTables ? kTexts[nTable] : 0;
+}
+
 void CVitrolanDoc::GetColourCounts(int nColour, CString counts[2]) const
 {
+    // Whole tiles and halves on the first line, quarters on the second.
     counts[0].Empty();
-    AppendCount(counts[0], m_tileCounts[0][nColour], TXT_TILES);
-    AppendCount(counts[0], m_tileCounts[1][nColour], TXT_DIAGONAL_HALF_TILES);
-    AppendCount(counts[0], m_tileCounts[2][nColour], TXT_HALF_TILES);
     counts[1].Empty();
-    AppendCount(counts[1], m_tileCounts[3][nColour], TXT_QUARTER_TILES);
-    AppendCount(counts[1], m_tileCounts[4][nColour], TXT_DIAGONAL_QUARTER_TILES);
+    for (int table = 0; table < CountTables; table++)
+        AppendCount(counts[table < 3 ? 0 : 1], m_tileCounts[table][nColour],
+                    CountTableText(table));
 }
 
 void CVitrolanDoc::GetColourInfoLines(int nColour, CStringArray& lines,

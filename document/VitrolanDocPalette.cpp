@@ -19,7 +19,7 @@ namespace
 // submenu, textured tiles, separator, palette import, separator).
 const int kPalettePopupPos = 3;
 const int kFixedPaletteItems = 5;
-const int kCountTables = 5;
+const int kCountTables = CVitrolanDoc::CountTables;
 
 CMenu* PalettePopup(CMenu* pBar)
 {

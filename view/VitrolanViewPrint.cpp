@@ -55,18 +55,17 @@ void CVitrolanView::ReportUnshownTexts()
 
 void CVitrolanView::ReportLabelsLeftOut()
 {
-    // Named by the parts they belong to, as the tile counts name them.
-    static const UINT kPartTexts[5] = {TXT_TILES, TXT_DIAGONAL_HALF_TILES, TXT_HALF_TILES,
-                                       TXT_QUARTER_TILES, TXT_DIAGONAL_QUARTER_TILES};
     if (CVitrolanDoc::s_uiHooks.pfnMessageBox == NULL)
         return;
     CString strParts;
     for (const auto& leftOut : m_pPdf->GetTextsLeftOut())
     {
-        if (leftOut.first < 0 || leftOut.first > 4 || leftOut.second <= 0)
+        // Named by the parts they belong to, as the tile counts name them.
+        const UINT nText = CVitrolanDoc::CountTableText(leftOut.first);
+        if (nText == 0 || leftOut.second <= 0)
             continue;
         strParts.AppendFormat(strParts.IsEmpty() ? L"%d %s" : L", %d %s", leftOut.second,
-                              (LPCTSTR)GetLangText(kPartTexts[leftOut.first]));
+                              (LPCTSTR)GetLangText(nText));
     }
     if (strParts.IsEmpty())
         return;
